@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace rollavox {
+
+using Nanoseconds = std::chrono::nanoseconds;
+
+// A clock that never goes backwards; tests drive their own.
+class MonotonicClock {
+public:
+    virtual ~MonotonicClock() = default;
+    virtual Nanoseconds Now() const = 0;
+};
+
+class SteadyClock final : public MonotonicClock {
+public:
+    Nanoseconds Now() const override {
+        return std::chrono::duration_cast<Nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    }
+};
+
+// A single-shot timer that fires its handler once at (or as soon as possible after) a time of
+// the monotonic clock. Arming again replaces the previous time.
+class OneShotTimer {
+public:
+    virtual ~OneShotTimer() = default;
+    virtual void SetHandler(std::function<void()> handler) = 0;
+    virtual void ArmAt(Nanoseconds due) = 0;
+    virtual void Cancel() = 0;
+};
+
+// Handles the window events that are waiting, so the program answers during long loops.
+using EventPump = std::function<void()>;
+
+}  // namespace rollavox

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "platform/Clock.h"
+
+namespace rollavox {
+
+// The four playback timers, of which at most one runs. The numbers are the codes that a
+// tempo change remembers to resume.
+enum class StepMode { Rythm = 1, Melody = 2, PCSpk = 3, SpkRythm = 4 };
+
+// One step timer with a mode. Ticks fall due at anchor + n x interval on a monotonic clock, so a
+// long song never drifts; a tick that is late by more than half a step gives up its slot rather
+// than rushing to catch up. Starting, stopping and changing the interval re-anchor it.
+class StepClock {
+public:
+    static constexpr int kMinIntervalMs = 1;
+    static constexpr int kMaxIntervalMs = 65535;
+
+    StepClock(const MonotonicClock& clock, OneShotTimer& timer);
+
+    void SetTickHandler(std::function<void(StepMode)> handler) { handler_ = std::move(handler); }
+
+    // Held to 1..65535 ms, the range a window timer can run at.
+    void SetIntervalMs(long long intervalMs);
+    int intervalMs() const { return intervalMs_; }
+    Nanoseconds Now() const { return clock_.Now(); }
+
+    void Start(StepMode mode);
+    void Stop();
+    bool IsRunning(StepMode mode) const { return mode_ == mode; }
+    std::optional<StepMode> runningMode() const { return mode_; }
+
+    // Changes at every start and stop, so a tick can tell that its own run was stopped while
+    // it handled window events.
+    std::uint64_t generation() const { return generation_; }
+    bool IsCurrentRun(std::uint64_t generation) const {
+        return mode_.has_value() && generation == generation_;
+    }
+
+private:
+    void OnTimer();
+    void ArmNextAfter(Nanoseconds now);
+    Nanoseconds Interval() const { return std::chrono::milliseconds(intervalMs_); }
+
+    const MonotonicClock& clock_;
+    OneShotTimer& timer_;
+    std::function<void(StepMode)> handler_;
+    int intervalMs_ = 500;
+    std::optional<StepMode> mode_;
+    std::uint64_t generation_ = 0;
+    Nanoseconds anchor_{0};
+    std::int64_t armedSlot_ = 0;
+    std::int64_t firedSlot_ = 0;
+    bool inTick_ = false;
+};
+
+}  // namespace rollavox

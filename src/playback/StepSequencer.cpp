@@ -1,0 +1,292 @@
+#include "playback/StepSequencer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sound/KeyTables.h"
+
+namespace rollavox {
+namespace {
+constexpr int kAbsent = -1;
+constexpr int kMelodyToneMs = 2000;
+constexpr int kLongestToneMs = 32767;
+}  // namespace
+
+StepSequencer::StepSequencer(SequencerParts parts, OneShotTimer& tailTimer)
+    : parts_(std::move(parts)), tailTimer_(tailTimer) {
+    tailTimer_.SetHandler([this] { OnTailTimer(); });
+}
+
+void StepSequencer::ApplySongTempo() {
+    parts_.clock.SetIntervalMs(parts_.roll.SongTempo() + parts_.state.tempoOffset);
+}
+
+void StepSequencer::Tick(StepMode mode) {
+    run_ = parts_.clock.generation();
+    switch (mode) {
+        case StepMode::Rythm:
+            RythmTick();
+            break;
+        case StepMode::Melody:
+            MelodyTick();
+            break;
+        case StepMode::SpkRythm:
+            SpeakerRythmTick();
+            break;
+        case StepMode::PCSpk:
+            SpeakerMelodyTick();
+            break;
+    }
+}
+
+bool StepSequencer::PumpEvents() {
+    if (parts_.pumpEvents) {
+        parts_.pumpEvents();
+    }
+    return parts_.clock.IsCurrentRun(run_);
+}
+
+bool StepSequencer::UnlightStepKeys(int step) {
+    if (step <= 0) {
+        return true;
+    }
+    for (int k = 1;; ++k) {
+        if (!PumpEvents()) {
+            return false;
+        }
+        const int code = parts_.roll.StepNoteCode(step, k);
+        if (code == kAbsent) {
+            return true;
+        }
+        parts_.keys.UnlightKey((code + litShift_) % 100);
+    }
+}
+
+void StepSequencer::ApplyStepVolume(int step) {
+    const int volume = parts_.roll.StepVolume(step);
+    if (volume >= 1 && volume <= 127) {
+        parts_.midi.SetNoteVelocity(volume);
+    }
+}
+
+void StepSequencer::ShowStepLyric(int step) {
+    const int line = parts_.roll.StepLyricLine(step);
+    if (line != kAbsent) {
+        parts_.lyrics.ScrollLyrics();
+        parts_.lyrics.HighlightWordsLine(line);
+    }
+}
+
+void StepSequencer::ExpireNotes() {
+    PlaybackState& state = parts_.state;
+    for (int note = 1; note <= 99; ++note) {
+        SoundingNote& record = state.soundingNotes[note];
+        if (record.active && record.startStep + record.lengthSteps - 1 < state.currentStep) {
+            parts_.midi.NoteOff(note);
+            record.active = false;
+        }
+    }
+}
+
+void StepSequencer::EndPreviousMelodyNote() {
+    const int step = parts_.state.lastNoteStep;
+    if (step == 0) {
+        return;
+    }
+    const int code = parts_.roll.StepMelodyCode(step);
+    if (code != kAbsent && code < 100) {
+        parts_.midi.NoteOff((code + melodyShift_) % 100);
+    }
+}
+
+void StepSequencer::RythmTick() {
+    PlaybackState& state = parts_.state;
+    const int s = state.currentStep;
+    if (!UnlightStepKeys(s)) {
+        return;
+    }
+    ApplyStepVolume(s);
+    state.currentStep = s + 1;
+    litShift_ = state.transpose;
+    ShowStepLyric(s + 2);
+
+    if (parts_.roll.StepNoteCode(s + 1, 1) != kAbsent) {
+        ExpireNotes();
+        state.lastNoteStep = state.currentStep;
+        for (int k = 1;; ++k) {
+            if (!PumpEvents()) {
+                return;
+            }
+            const int code = parts_.roll.StepNoteCode(state.currentStep, k);
+            if (code == kAbsent) {
+                break;
+            }
+            const int note = Shifted(code);
+            if (code <= 0 || note < 1) {
+                continue;  // no note, or shifted below the lowest note
+            }
+            state.soundingNotes[note] = {state.currentStep, (code - code % 100 + 100) / 100, true};
+            parts_.midi.NoteOn(note);
+            parts_.keys.LightKey(note);
+        }
+    }
+
+    if (state.currentStep >= parts_.roll.SongLength()) {
+        const int lastStep = state.currentStep;
+        FinishSong();
+        ScheduleTail(lastStep);
+    }
+}
+
+void StepSequencer::MelodyTick() {
+    PlaybackState& state = parts_.state;
+    const int s = state.currentStep;
+    if (!UnlightStepKeys(s)) {
+        return;
+    }
+    ApplyStepVolume(s);
+    state.currentStep = s + 1;
+    litShift_ = state.transpose;
+    ShowStepLyric(s + 2);
+
+    if (parts_.roll.StepMelodyCode(s + 1) != kAbsent) {
+        EndPreviousMelodyNote();
+        state.lastNoteStep = state.currentStep;
+        melodyShift_ = state.transpose;
+    }
+    const int code = parts_.roll.StepMelodyCode(state.currentStep);
+    if (code != kAbsent) {
+        const int note = Shifted(code);
+        parts_.midi.NoteOn(note);
+        parts_.keys.LightKey(note);
+    }
+
+    if (state.currentStep >= parts_.roll.SongLength()) {
+        parts_.midi.AllNotesOff();
+        FinishSong();
+    }
+}
+
+void StepSequencer::SpeakerRythmTick() {
+    if (parts_.os.WindowsPlatform() != OsVersion::kSpeakerFamily) {
+        return;
+    }
+    PlaybackState& state = parts_.state;
+    const int s = state.currentStep;
+    if (!UnlightStepKeys(s)) {
+        return;
+    }
+    state.currentStep = s + 1;
+    litShift_ = state.transpose;
+    ShowStepLyric(s + 2);
+
+    int last = 0;
+    for (int k = 1;; ++k) {
+        if (!PumpEvents()) {
+            return;
+        }
+        if (parts_.roll.StepNoteCode(state.currentStep, k) == kAbsent) {
+            break;
+        }
+        last = k;
+    }
+    const int code = parts_.roll.StepNoteCode(state.currentStep, last);
+    if (code != kAbsent) {
+        parts_.keys.LightKey(Shifted(code));
+        SpeakerStepTone(code + state.transpose);
+    }
+
+    if (state.currentStep >= parts_.roll.SongLength()) {
+        FinishSong();
+        parts_.tone.StopTone();
+    }
+}
+
+void StepSequencer::SpeakerMelodyTick() {
+    if (parts_.os.WindowsPlatform() != OsVersion::kSpeakerFamily) {
+        return;
+    }
+    PlaybackState& state = parts_.state;
+    const int s = state.currentStep;
+    if (!UnlightStepKeys(s)) {
+        return;
+    }
+    state.currentStep = s + 1;
+    litShift_ = state.transpose;
+    if (parts_.roll.StepMelodyCode(s + 1) != kAbsent) {
+        parts_.tone.StopTone();
+    }
+    ShowStepLyric(s + 2);
+
+    const int code = parts_.roll.StepMelodyCode(state.currentStep);
+    if (code != kAbsent) {
+        const int note = Shifted(code);
+        parts_.keys.LightKey(note);
+        parts_.tone.PlayTone(static_cast<float>(NoteToFrequency(note)), kMelodyToneMs);
+    }
+
+    if (state.currentStep >= parts_.roll.SongLength()) {
+        FinishSong();
+        parts_.tone.StopTone();
+    }
+}
+
+void StepSequencer::SpeakerStepTone(int value) {
+    const int frequency = NoteToFrequency(value % 100);
+    if (frequency == -1) {
+        return;
+    }
+    // The whole value counts, the note number included; halves go to the even neighbour.
+    const double exact = (value + 100) / 100.0 * parts_.clock.intervalMs();
+    const double duration = std::min<double>(std::nearbyint(exact), kLongestToneMs);
+    parts_.tone.PlayTone(static_cast<float>(frequency), static_cast<int>(duration));
+}
+
+void StepSequencer::FinishSong() {
+    parts_.clock.Stop();
+    if (parts_.songFinished) {
+        parts_.songFinished();
+    }
+    parts_.state.currentStep = 0;
+    parts_.lyrics.ShowIdleText();
+}
+
+void StepSequencer::ScheduleTail(int lastStep) {
+    // The last step is played: each note still sounding stops once its own length has run,
+    // counted in steps from its start, at the earliest one step from now.
+    PlaybackState& state = parts_.state;
+    const Nanoseconds now = parts_.clock.Now();
+    const Nanoseconds interval = std::chrono::milliseconds(parts_.clock.intervalMs());
+    for (int note = 1; note <= 99; ++note) {
+        const SoundingNote& record = state.soundingNotes[note];
+        if (record.active) {
+            const int steps = std::max(1, record.startStep + record.lengthSteps - lastStep);
+            tail_.push_back({now + steps * interval, note, record});
+        }
+    }
+    std::sort(tail_.begin(), tail_.end(),
+              [](const TailNote& a, const TailNote& b) { return a.due < b.due; });
+    if (!tail_.empty()) {
+        tailTimer_.ArmAt(tail_.front().due);
+    }
+}
+
+void StepSequencer::OnTailTimer() {
+    const Nanoseconds now = parts_.clock.Now();
+    auto due = tail_.begin();
+    for (; due != tail_.end() && due->due <= now; ++due) {
+        SoundingNote& record = parts_.state.soundingNotes[due->note];
+        // A note started again since the song ended belongs to whoever started it.
+        if (record.active && record.startStep == due->record.startStep &&
+            record.lengthSteps == due->record.lengthSteps) {
+            parts_.midi.NoteOff(due->note);
+            record.active = false;
+        }
+    }
+    tail_.erase(tail_.begin(), due);
+    if (!tail_.empty()) {
+        tailTimer_.ArmAt(tail_.front().due);
+    }
+}
+
+}  // namespace rollavox

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace rollavox {
+
+// One INI file held as its raw bytes plus an index of its sections and entries.
+// Names match without regard to ASCII case; the first matching section and key win;
+// spaces and tabs around names and values are not part of them.
+class ProfileDocument {
+public:
+    ProfileDocument() = default;
+    explicit ProfileDocument(std::string text);
+
+    // The trimmed raw value of the first matching entry, or nothing when absent.
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+
+    // Replaces the value of an existing entry, or adds the entry at the end of its section,
+    // or adds the section at the end of the file. Every other line stays byte for byte.
+    void SetValue(std::string_view section, std::string_view key, std::string_view value);
+
+    const std::string& Text() const { return text_; }
+
+private:
+    struct Entry {
+        std::uint32_t keyOffset;
+        std::uint32_t keyLength;
+        std::uint32_t valueOffset;
+        std::uint32_t valueLength;
+    };
+    struct Section {
+        std::uint32_t firstEntry;
+        std::uint32_t entryCount;
+        // Where a new entry of this section goes: just after its last entry line, or its header.
+        std::uint32_t insertOffset;
+    };
+
+    void Index();
+    const Section* FindSection(std::string_view name) const;
+    const Entry* FindEntry(const Section& section, std::string_view key) const;
+    std::string_view LineEnding() const;
+    std::string_view At(std::uint32_t offset, std::uint32_t length) const {
+        return std::string_view(text_).substr(offset, length);
+    }
+
+    std::string text_;
+    std::vector<Entry> entries_;
+    std::vector<Section> sections_;
+    std::unordered_map<std::string, std::uint32_t> firstSectionByName_;
+};
+
+// ASCII lower case, as profile names are compared.
+std::string LowerAscii(std::string_view text);
+
+}  // namespace rollavox

@@ -1,0 +1,131 @@
+#include "profile/ProfileStore.h"
+
+#include <sys/stat.h>
+
+#include <limits>
+
+#include "profile/AtomicFile.h"
+
+namespace rollavox {
+namespace {
+
+constexpr std::size_t kMaxCachedFiles = 16;
+
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+std::int64_t ParseLeadingInteger(std::string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max();
+    std::int64_t magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const int digit = text[i] - '0';
+        magnitude = (magnitude > (kLimit - digit) / 10) ? kLimit : magnitude * 10 + digit;
+    }
+    return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+bool ProfileStore::Stat(const std::filesystem::path& file, Signature& signature) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    signature.device = static_cast<std::uint64_t>(info.st_dev);
+    signature.inode = static_cast<std::uint64_t>(info.st_ino);
+    signature.size = static_cast<std::int64_t>(info.st_size);
+    signature.modifiedNs =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    return true;
+}
+
+std::shared_ptr<const ProfileDocument> ProfileStore::Load(const std::filesystem::path& file) {
+    Signature signature;
+    if (!Stat(file, signature)) {
+        cache_.erase(file.string());
+        return nullptr;
+    }
+    const auto found = cache_.find(file.string());
+    if (found != cache_.end() && found->second.signature == signature) {
+        return found->second.document;
+    }
+    auto bytes = ReadWholeFile(file);
+    if (!bytes) {
+        return nullptr;
+    }
+    auto document = std::make_shared<const ProfileDocument>(std::move(*bytes));
+    if (cache_.size() >= kMaxCachedFiles) {
+        cache_.clear();
+    }
+    cache_[file.string()] = Cached{signature, document};
+    return document;
+}
+
+std::string ProfileStore::ReadString(const std::filesystem::path& file, std::string_view section,
+                                     std::string_view key, std::string_view fallback,
+                                     std::size_t capacity) {
+    const auto document = Load(file);
+    std::optional<std::string_view> value;
+    if (document) {
+        value = document->Find(section, key);
+    }
+    const std::string_view text = value ? Unquote(*value) : fallback;
+    const std::size_t limit = capacity == 0 ? 0 : capacity - 1;
+    return std::string(text.substr(0, limit));
+}
+
+std::int64_t ProfileStore::ReadInt(const std::filesystem::path& file, std::string_view section,
+                                   std::string_view key, std::int64_t fallback) {
+    const auto document = Load(file);
+    if (!document) {
+        return fallback;
+    }
+    const auto value = document->Find(section, key);
+    if (!value || value->empty()) {
+        return fallback;
+    }
+    return ParseLeadingInteger(Unquote(*value));
+}
+
+bool ProfileStore::WriteString(const std::filesystem::path& file, std::string_view section,
+                               std::string_view key, std::string_view value) {
+    const ProfileWrite write{std::string(section), std::string(key), std::string(value)};
+    return WriteStrings(file, std::span(&write, 1));
+}
+
+bool ProfileStore::WriteStrings(const std::filesystem::path& file,
+                                std::span<const ProfileWrite> writes) {
+    std::error_code error;
+    if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error)) {
+        return false;
+    }
+    const auto current = Load(file);
+    if (!current && std::filesystem::exists(file, error)) {
+        return false;  // present but unreadable or too large: never replace what we cannot keep
+    }
+    ProfileDocument edited = current ? *current : ProfileDocument();
+    for (const ProfileWrite& write : writes) {
+        edited.SetValue(write.section, write.key, write.value);
+    }
+    if (!WriteFileAtomically(file, edited.Text())) {
+        return false;
+    }
+    Signature signature;
+    if (Stat(file, signature)) {
+        cache_[file.string()] = Cached{signature, std::make_shared<const ProfileDocument>(edited)};
+    }
+    return true;
+}
+
+}  // namespace rollavox

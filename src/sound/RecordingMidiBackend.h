@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "sound/MidiBackend.h"
+
+namespace rollavox {
+
+// A MIDI backend that keeps every message handed to it, with the time it was handed over.
+// Its devices, and the results of opening and resetting them, are set by the test.
+class RecordingMidiBackend final : public MidiBackend {
+public:
+    enum class Kind { Open, Close, Short, Long, Reset };
+    struct Event {
+        Kind kind;
+        Nanoseconds time;
+        int deviceId;
+        std::vector<std::uint8_t> bytes;  // Short and Long only
+    };
+
+    explicit RecordingMidiBackend(const MonotonicClock* clock = nullptr) : clock_(clock) {}
+
+    std::vector<std::string> OutputPortNames() override { return portNames; }
+    int Open(int deviceId, std::string_view portName) override;
+    int Close() override;
+    int SendShort(std::uint32_t message) override;
+    int SendLong(std::span<const std::uint8_t> message) override;
+    int Reset() override;
+
+    // Test settings.
+    std::vector<std::string> portNames;
+    std::map<int, int> openResults;  // device id -> result code; absent means success
+    int resetResult = 0;
+    int longResult = 0;
+
+    const std::vector<Event>& events() const { return events_; }
+    void ClearEvents() { events_.clear(); }
+    // The short and long messages in order, each as "90 3C 64".
+    std::vector<std::string> MessageHex() const;
+    bool isOpen() const { return open_; }
+    int openDevice() const { return device_; }
+
+private:
+    void Record(Kind kind, std::vector<std::uint8_t> bytes = {});
+
+    const MonotonicClock* clock_;
+    std::vector<Event> events_;
+    bool open_ = false;
+    int device_ = kBuiltInSynthDevice;
+};
+
+}  // namespace rollavox
