@@ -4,7 +4,7 @@ namespace rollavox {
 
 // What the players ask of the lyrics box.
 class LyricsView {
-public:
+  public:
     virtual ~LyricsView() = default;
     // Scrolls the view down by two lines.
     virtual void ScrollLyrics() = 0;

@@ -9,13 +9,13 @@ using Nanoseconds = std::chrono::nanoseconds;
 
 // A clock that never goes backwards; tests drive their own.
 class MonotonicClock {
-public:
+  public:
     virtual ~MonotonicClock() = default;
     virtual Nanoseconds Now() const = 0;
 };
 
 class SteadyClock final : public MonotonicClock {
-public:
+  public:
     Nanoseconds Now() const override {
         return std::chrono::duration_cast<Nanoseconds>(
             std::chrono::steady_clock::now().time_since_epoch());
@@ -25,7 +25,7 @@ public:
 // A single-shot timer that fires its handler once at (or as soon as possible after) a time of
 // the monotonic clock. Arming again replaces the previous time.
 class OneShotTimer {
-public:
+  public:
     virtual ~OneShotTimer() = default;
     virtual void SetHandler(std::function<void()> handler) = 0;
     virtual void ArmAt(Nanoseconds due) = 0;

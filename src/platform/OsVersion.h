@@ -5,7 +5,7 @@ namespace rollavox {
 // The platform family the program's rules are written for: 1 where the speaker tone can be
 // used, 2 where it cannot, 3 for anything else. Probed once at start-up; tests set it.
 class OsVersion {
-public:
+  public:
     static constexpr int kSpeakerFamily = 1;
     static constexpr int kNoSpeakerFamily = 2;
     static constexpr int kOtherFamily = 3;
@@ -14,7 +14,7 @@ public:
     int WindowsPlatform() const { return family_; }
     void SetFamily(int family) { family_ = family; }
 
-private:
+  private:
     int family_;
 };
 

@@ -29,9 +29,13 @@ std::string SongRoll::ReadText(const std::string& section, const std::string& ke
     return Windows1252ToUtf8(store_.ReadString(songPath_, section, key, fallback, capacity));
 }
 
-std::string SongRoll::SongTitle() { return ReadText(kHeader, "Title", "Untitled", 36); }
+std::string SongRoll::SongTitle() {
+    return ReadText(kHeader, "Title", "Untitled", 36);
+}
 
-int SongRoll::SongLines() { return ReadInt16(kHeader, "Lines"); }
+int SongRoll::SongLines() {
+    return ReadInt16(kHeader, "Lines");
+}
 
 long long SongRoll::SongTempo() {
     const long long value = store_.ReadInt(songPath_, kHeader, "Tempo", kAbsent);
@@ -39,24 +43,36 @@ long long SongRoll::SongTempo() {
                            std::numeric_limits<std::int32_t>::max());
 }
 
-int SongRoll::SongLength() { return ReadInt16(kHeader, "Length"); }
+int SongRoll::SongLength() {
+    return ReadInt16(kHeader, "Length");
+}
 
-int SongRoll::SongIntroStep() { return ReadInt16(kHeader, "Intro"); }
+int SongRoll::SongIntroStep() {
+    return ReadInt16(kHeader, "Intro");
+}
 
-std::string SongRoll::SongKeyName() { return ReadText(kHeader, "Key", "C", 8); }
+std::string SongRoll::SongKeyName() {
+    return ReadText(kHeader, "Key", "C", 8);
+}
 
 std::string SongRoll::WordsLine(int line) {
     return ReadText("Words", std::to_string(line), "", 64);
 }
 
-int SongRoll::StepVolume(int step) { return ReadInt16("Volume", std::to_string(step)); }
+int SongRoll::StepVolume(int step) {
+    return ReadInt16("Volume", std::to_string(step));
+}
 
 int SongRoll::StepNoteCode(int step, int index) {
     return ReadInt16(std::to_string(step), std::to_string(index));
 }
 
-int SongRoll::StepLyricLine(int step) { return ReadInt16(std::to_string(step), "L"); }
+int SongRoll::StepLyricLine(int step) {
+    return ReadInt16(std::to_string(step), "L");
+}
 
-int SongRoll::StepMelodyCode(int step) { return ReadInt16(std::to_string(step), "M"); }
+int SongRoll::StepMelodyCode(int step) {
+    return ReadInt16(std::to_string(step), "M");
+}
 
 }  // namespace rollavox

@@ -11,26 +11,26 @@ namespace rollavox {
 // that moment; an absent file, section or key reads as -1 or the default text. Texts come back
 // as UTF-8, decoded from the roll's Windows-1252 after the cut to their capacity.
 class SongRoll {
-public:
+  public:
     explicit SongRoll(ProfileStore& store, std::filesystem::path path = {})
         : store_(store), songPath_(std::move(path)) {}
 
     const std::filesystem::path& songPath() const { return songPath_; }
     void SetSongPath(std::filesystem::path path) { songPath_ = std::move(path); }
 
-    std::string SongTitle();      // at most 35 characters, "Untitled" when absent
+    std::string SongTitle();  // at most 35 characters, "Untitled" when absent
     int SongLines();
-    long long SongTempo();        // 32-bit
+    long long SongTempo();  // 32-bit
     int SongLength();
     int SongIntroStep();
-    std::string SongKeyName();    // at most 7 characters, "C" when absent
+    std::string SongKeyName();        // at most 7 characters, "C" when absent
     std::string WordsLine(int line);  // at most 63 characters, empty when absent
     int StepVolume(int step);
     int StepNoteCode(int step, int index);
     int StepLyricLine(int step);
     int StepMelodyCode(int step);
 
-private:
+  private:
     int ReadInt16(const std::string& section, const std::string& key);
     std::string ReadText(const std::string& section, const std::string& key,
                          const std::string& fallback, std::size_t capacity);
@@ -40,7 +40,11 @@ private:
 };
 
 // A note code is 100 x (length - 1) + note.
-inline int NoteOfCode(int code) { return code % 100; }
-inline int LengthOfCode(int code) { return code / 100 + 1; }
+inline int NoteOfCode(int code) {
+    return code % 100;
+}
+inline int LengthOfCode(int code) {
+    return code / 100 + 1;
+}
 
 }  // namespace rollavox

@@ -10,8 +10,8 @@ StepClock::StepClock(const MonotonicClock& clock, OneShotTimer& timer)
 }
 
 void StepClock::SetIntervalMs(long long intervalMs) {
-    const int held = static_cast<int>(
-        std::clamp<long long>(intervalMs, kMinIntervalMs, kMaxIntervalMs));
+    const int held =
+        static_cast<int>(std::clamp<long long>(intervalMs, kMinIntervalMs, kMaxIntervalMs));
     if (held == intervalMs_) {
         return;
     }

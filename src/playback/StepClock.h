@@ -16,7 +16,7 @@ enum class StepMode { Rythm = 1, Melody = 2, PCSpk = 3, SpkRythm = 4 };
 // long song never drifts; a tick that is late by more than half a step gives up its slot rather
 // than rushing to catch up. Starting, stopping and changing the interval re-anchor it.
 class StepClock {
-public:
+  public:
     static constexpr int kMinIntervalMs = 1;
     static constexpr int kMaxIntervalMs = 65535;
 
@@ -41,7 +41,7 @@ public:
         return mode_.has_value() && generation == generation_;
     }
 
-private:
+  private:
     void OnTimer();
     void ArmNextAfter(Nanoseconds now);
     Nanoseconds Interval() const { return std::chrono::milliseconds(intervalMs_); }

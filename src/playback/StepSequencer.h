@@ -34,7 +34,7 @@ struct SequencerParts {
 // Plays the open roll one step per tick of the step clock: full accompaniment or melody, over
 // MIDI or on the speaker tone. Owns no timer of its own for the steps; the clock calls Tick.
 class StepSequencer {
-public:
+  public:
     // tailTimer switches off, after the end of a song, the notes whose length has not yet run.
     StepSequencer(SequencerParts parts, OneShotTimer& tailTimer);
 
@@ -42,7 +42,7 @@ public:
     // The step interval: the roll's "Tempo" plus the tempo offset, read anew.
     void ApplySongTempo();
 
-private:
+  private:
     void RythmTick();
     void MelodyTick();
     void SpeakerRythmTick();

@@ -59,14 +59,18 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     std::error_code error;
     const auto status = fs::status(target, error);
     const bool exists = fs::exists(status);
-    if (exists && (!fs::is_regular_file(status) || ::access(target.c_str(), W_OK) != 0)) {
+    // A file without its owner's write bit is read-only, also for root, who passes access().
+    const bool readOnly = (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+    if (exists &&
+        (!fs::is_regular_file(status) || readOnly || ::access(target.c_str(), W_OK) != 0)) {
         return false;
     }
 
     fs::path temporary;
     FileHandle file;
     for (int attempt = 0; attempt < 8 && !file; ++attempt) {
-        temporary = target.parent_path() / ("." + target.filename().string() + "." + RandomSuffix());
+        temporary =
+            target.parent_path() / ("." + target.filename().string() + "." + RandomSuffix());
         file.reset(std::fopen(temporary.c_str(), "wbx"));  // "x": never an existing file or link
     }
     if (!file) {

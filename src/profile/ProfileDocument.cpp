@@ -5,7 +5,9 @@
 namespace rollavox {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) {
@@ -17,12 +19,14 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerChar(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return LowerChar(x) == LowerChar(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerChar(x) == LowerChar(y);
+           });
 }
 
 }  // namespace
@@ -33,7 +37,9 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
-ProfileDocument::ProfileDocument(std::string text) : text_(std::move(text)) { Index(); }
+ProfileDocument::ProfileDocument(std::string text) : text_(std::move(text)) {
+    Index();
+}
 
 void ProfileDocument::Index() {
     entries_.clear();
@@ -59,8 +65,8 @@ void ProfileDocument::Index() {
         if (!line.empty() && line.front() == '[') {
             std::string_view name = line.substr(1);
             name = Trim(name.substr(0, name.find(']')));
-            sections_.push_back({static_cast<std::uint32_t>(entries_.size()), 0,
-                                 static_cast<std::uint32_t>(next)});
+            sections_.push_back(
+                {static_cast<std::uint32_t>(entries_.size()), 0, static_cast<std::uint32_t>(next)});
             current = &sections_.back();
             firstSectionByName_.try_emplace(LowerAscii(name),
                                             static_cast<std::uint32_t>(sections_.size() - 1));

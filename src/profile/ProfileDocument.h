@@ -13,7 +13,7 @@ namespace rollavox {
 // Names match without regard to ASCII case; the first matching section and key win;
 // spaces and tabs around names and values are not part of them.
 class ProfileDocument {
-public:
+  public:
     ProfileDocument() = default;
     explicit ProfileDocument(std::string text);
 
@@ -26,7 +26,7 @@ public:
 
     const std::string& Text() const { return text_; }
 
-private:
+  private:
     struct Entry {
         std::uint32_t keyOffset;
         std::uint32_t keyLength;

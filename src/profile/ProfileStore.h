@@ -23,7 +23,7 @@ struct ProfileWrite {
 // that is parsed again whenever the file's identity, size or modification time changes, so a
 // read always gives what the file holds and a hot loop does not re-parse it.
 class ProfileStore {
-public:
+  public:
     // The value of section/key with one matching pair of quotes removed, cut to capacity - 1
     // characters; fallback when the file, section or key is absent. An empty value reads empty.
     std::string ReadString(const std::filesystem::path& file, std::string_view section,
@@ -41,7 +41,7 @@ public:
     // Several writes applied in order and saved as one atomic replacement of the file.
     bool WriteStrings(const std::filesystem::path& file, std::span<const ProfileWrite> writes);
 
-private:
+  private:
     struct Signature {
         std::uint64_t device = 0;
         std::uint64_t inode = 0;

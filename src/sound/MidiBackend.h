@@ -14,7 +14,7 @@ inline constexpr int kBuiltInSynthDevice = -1;
 // Where MIDI output goes: the built-in synthesizer (device -1) or one of the external output
 // ports (devices 0..n-1). Every call returns a result code of midi_result.
 class MidiBackend {
-public:
+  public:
     virtual ~MidiBackend() = default;
 
     // The external output ports by name, in device-id order.

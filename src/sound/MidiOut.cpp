@@ -37,9 +37,13 @@ void MidiOut::SendNote(int status, int note, int velocity) {
     Send(PackShortMessage(status + midiChannel_, note, velocity));
 }
 
-void MidiOut::NoteOn(int note) { SendNote(kNoteOn, note, noteVelocity_); }
+void MidiOut::NoteOn(int note) {
+    SendNote(kNoteOn, note, noteVelocity_);
+}
 
-void MidiOut::NoteOff(int note) { SendNote(kNoteOff, note, 0); }
+void MidiOut::NoteOff(int note) {
+    SendNote(kNoteOff, note, 0);
+}
 
 void MidiOut::AllNotesOff() {
     for (int note = 1; note <= 99; ++note) {

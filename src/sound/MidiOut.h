@@ -13,7 +13,7 @@ namespace rollavox {
 // The one MIDI output port of the program with its channel, velocity and test-keyboard base,
 // and the packing of every channel message it sends.
 class MidiOut {
-public:
+  public:
     explicit MidiOut(MidiBackend& backend) : backend_(backend) {}
 
     // Closes the device held before, then opens deviceId (-1 = built-in synthesizer).
@@ -48,7 +48,7 @@ public:
     int testBaseNote() const { return testBaseNote_; }
     void SetTestBaseNote(int note) { testBaseNote_ = note; }
 
-private:
+  private:
     void SendNote(int status, int note, int velocity);
     void Send(std::uint32_t message);
 

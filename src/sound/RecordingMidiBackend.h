@@ -13,7 +13,7 @@ namespace rollavox {
 // A MIDI backend that keeps every message handed to it, with the time it was handed over.
 // Its devices, and the results of opening and resetting them, are set by the test.
 class RecordingMidiBackend final : public MidiBackend {
-public:
+  public:
     enum class Kind { Open, Close, Short, Long, Reset };
     struct Event {
         Kind kind;
@@ -44,7 +44,7 @@ public:
     bool isOpen() const { return open_; }
     int openDevice() const { return device_; }
 
-private:
+  private:
     void Record(Kind kind, std::vector<std::uint8_t> bytes = {});
 
     const MonotonicClock* clock_;

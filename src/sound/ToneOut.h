@@ -5,7 +5,7 @@ namespace rollavox {
 // The one-voice speaker tone. One tone sounds at a time: a new tone replaces the old.
 // A frequency of 0 or below is silence.
 class ToneOut {
-public:
+  public:
     virtual ~ToneOut() = default;
     // Sounds until StopTone or the next tone.
     virtual void StartTone(float frequencyHz) = 0;

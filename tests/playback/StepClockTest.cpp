@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "playback/StepClock.h"
+#include "support/FakeTime.h"
+
+namespace rollavox {
+namespace {
+
+using testing::AdvanceTo;
+using testing::milliseconds;
+
+class StepClockTest : public ::testing::Test {
+  protected:
+    StepClockTest() {
+        clock.SetTickHandler([this](StepMode mode) {
+            ticks.push_back(std::chrono::duration_cast<milliseconds>(time.Now()).count());
+            modes.push_back(mode);
+            if (onTick) {
+                onTick();
+            }
+        });
+    }
+    void RunUntil(long long ms, milliseconds lateness = milliseconds(0)) {
+        AdvanceTo(time, {&timer}, milliseconds(ms), lateness);
+    }
+
+    testing::FakeClock time;
+    testing::FakeTimer timer;
+    StepClock clock{time, timer};
+    std::vector<long long> ticks;
+    std::vector<StepMode> modes;
+    std::function<void()> onTick;
+};
+
+TEST_F(StepClockTest, TicksOneIntervalApartFromTheStart) {
+    clock.SetIntervalMs(250);
+    time.Set(milliseconds(1000));
+    clock.Start(StepMode::Rythm);
+    RunUntil(1800);
+    EXPECT_EQ(ticks, (std::vector<long long>{1250, 1500, 1750}));
+    EXPECT_EQ(modes, std::vector<StepMode>(3, StepMode::Rythm));
+}
+
+TEST_F(StepClockTest, LateTicksDoNotAddUp) {
+    clock.SetIntervalMs(20);
+    clock.Start(StepMode::Melody);
+    RunUntil(200'000, milliseconds(3));  // every tick served 3 ms late
+    ASSERT_EQ(ticks.size(), 9999u);
+    for (std::size_t n = 0; n < ticks.size(); ++n) {
+        ASSERT_EQ(ticks[n], 20 * static_cast<long long>(n + 1) + 3) << "tick " << n;
+    }
+}
+
+TEST_F(StepClockTest, ATickLateByMoreThanHalfAStepGivesUpItsSlot) {
+    clock.SetIntervalMs(100);
+    clock.Start(StepMode::Rythm);
+    onTick = [this] {
+        if (ticks.size() == 1) {
+            time.Set(milliseconds(260));  // the first tick took 160 ms
+        }
+    };
+    RunUntil(450);
+    EXPECT_EQ(ticks, (std::vector<long long>{100, 300, 400}));
+}
+
+TEST_F(StepClockTest, StopCancelsAndStartReanchors) {
+    clock.SetIntervalMs(100);
+    clock.Start(StepMode::Rythm);
+    RunUntil(150);
+    clock.Stop();
+    EXPECT_FALSE(clock.runningMode().has_value());
+    RunUntil(1000);
+    clock.Start(StepMode::SpkRythm);
+    RunUntil(1250);
+    EXPECT_EQ(ticks, (std::vector<long long>{100, 1100, 1200}));
+    EXPECT_TRUE(clock.IsRunning(StepMode::SpkRythm));
+}
+
+TEST_F(StepClockTest, NewIntervalCountsFromTheLastTick) {
+    clock.SetIntervalMs(100);
+    clock.Start(StepMode::Rythm);
+    RunUntil(230);
+    clock.SetIntervalMs(50);
+    RunUntil(360);
+    EXPECT_EQ(ticks, (std::vector<long long>{100, 200, 250, 300, 350}));
+}
+
+TEST_F(StepClockTest, IntervalIsHeldToWhatATimerCanRun) {
+    const std::pair<long long, int> cases[] = {{-1, 1},        {0, 1},         {1, 1},
+                                               {65535, 65535}, {70000, 65535}, {-5000000000LL, 1}};
+    for (const auto& [asked, held] : cases) {
+        clock.SetIntervalMs(asked);
+        EXPECT_EQ(clock.intervalMs(), held) << asked;
+    }
+}
+
+TEST_F(StepClockTest, ATickThatFallsDueDuringAnotherIsSkipped) {
+    clock.SetIntervalMs(100);
+    clock.Start(StepMode::Rythm);
+    int nested = 0;
+    onTick = [&] {
+        EXPECT_EQ(nested, 0) << "a tick ran inside another";
+        if (ticks.size() == 1) {
+            // While the first tick handles events, PAUSE and PLAY restart the clock and its
+            // next slot falls due: it must not run inside this tick.
+            clock.Stop();
+            clock.Start(StepMode::Rythm);
+            time.Set(milliseconds(205));
+            ++nested;
+            timer.FireIfDue(time);
+            --nested;
+        }
+    };
+    RunUntil(420);
+    EXPECT_EQ(ticks, (std::vector<long long>{100, 300, 400}));
+}
+
+TEST_F(StepClockTest, GenerationTellsATickThatItsRunWasStopped) {
+    clock.Start(StepMode::Rythm);
+    const auto run = clock.generation();
+    EXPECT_TRUE(clock.IsCurrentRun(run));
+    clock.Stop();
+    clock.Start(StepMode::Rythm);
+    EXPECT_FALSE(clock.IsCurrentRun(run));
+}
+
+}  // namespace
+}  // namespace rollavox

@@ -1,0 +1,183 @@
+#include <filesystem>
+
+#include "playback/SequencerFixture.h"
+
+namespace rollavox {
+namespace {
+
+using Sequencer = testing::SequencerFixture;
+using Strings = std::vector<std::string>;
+
+TEST_F(Sequencer, PlaysEachStepOnItsTickAndEndsOnTheLast) {
+    OpenRoll("[0]\nTempo=250\nLength=3\n[1]\n1=60\n[2]\n1=62\n[3]\n1=64\n2=67\n");
+    Start(StepMode::Rythm);
+    RunUntil(2000);
+    EXPECT_EQ(Notes(), (Strings{"250 on 60", "500 off 60", "500 on 62", "750 off 62", "750 on 64",
+                                "750 on 67", "1000 off 64", "1000 off 67"}));
+    EXPECT_EQ(songsFinished, 1);
+    EXPECT_TRUE(lyrics.idle);
+    EXPECT_EQ(state.currentStep, 0);
+    EXPECT_FALSE(clock.runningMode().has_value());
+    EXPECT_EQ(keys.lit, (std::set<int>{64, 67}));  // the end of a song darkens nothing
+}
+
+TEST_F(Sequencer, ANoteRingsUntilTheFirstNoteStepAfterItsLength) {
+    OpenRoll("[0]\nTempo=100\nLength=20\n[10]\n1=260\n[15]\n1=50\n[20]\n1=51\n");
+    Start(StepMode::Rythm);
+    RunUntil(1600);
+    EXPECT_EQ(Notes(), (Strings{"1000 on 60", "1500 off 60", "1500 on 50"}));
+}
+
+TEST_F(Sequencer, ANoteStartedAgainWhileSoundingIsStruckAgain) {
+    OpenRoll("[0]\nTempo=100\nLength=20\n[10]\n1=160\n[11]\n1=60\n[12]\n1=40\n");
+    Start(StepMode::Rythm);
+    RunUntil(1250);
+    EXPECT_EQ(Notes(), (Strings{"1000 on 60", "1100 on 60", "1200 off 60", "1200 on 40"}));
+}
+
+TEST_F(Sequencer, ANoteEndingAndStartingOnOneStepIsSentOffThenOn) {
+    OpenRoll("[0]\nTempo=100\nLength=5\n[1]\n1=60\n[2]\n1=60\n");
+    Start(StepMode::Rythm);
+    RunUntil(250);
+    EXPECT_EQ(Notes(), (Strings{"100 on 60", "200 off 60", "200 on 60"}));
+}
+
+TEST_F(Sequencer, VelocityChangesApplyFromTheNextStep) {
+    OpenRoll(
+        "[0]\nTempo=100\nLength=9\n[Volume]\n0=90\n1=0\n2=200\n7=64\n"
+        "[1]\n1=60\n[2]\n1=61\n[3]\n1=62\n[8]\n1=63\n");
+    midi.SetNoteVelocity(120);
+    Start(StepMode::Rythm);
+    RunUntil(900);
+    std::vector<int> velocities;
+    for (const auto& event : backend.events()) {
+        if (event.kind == RecordingMidiBackend::Kind::Short && event.bytes[0] == 0x90) {
+            velocities.push_back(event.bytes[2]);
+        }
+    }
+    EXPECT_EQ(velocities, (std::vector<int>{90, 90, 90, 64}));
+}
+
+TEST_F(Sequencer, WordsLeadTheMusicByOneStep) {
+    OpenRoll("[0]\nTempo=100\nLength=9\n[6]\nL=4\n");
+    Start(StepMode::Rythm);
+    RunUntil(450);
+    EXPECT_TRUE(lyrics.calls.empty());
+    RunUntil(550);  // the tick that plays step 5
+    EXPECT_EQ(lyrics.calls, (Strings{"scroll", "line 4"}));
+}
+
+TEST_F(Sequencer, NumberedNotesEndAtTheFirstGap) {
+    OpenRoll("[0]\nTempo=100\nLength=2\n[1]\n1=60\n2=0\n3=64\n4=-1\n5=67\n");
+    Start(StepMode::Rythm);
+    RunUntil(150);
+    EXPECT_EQ(Notes(), (Strings{"100 on 60", "100 on 64"}));
+}
+
+TEST_F(Sequencer, TransposedNotesAndKeys) {
+    state.transpose = 2;
+    OpenRoll("[0]\nTempo=100\nLength=9\n[1]\n1=60\n2=198\n[2]\n1=50\n");
+    Start(StepMode::Rythm);
+    RunUntil(150);
+    EXPECT_EQ(Notes(), (Strings{"100 on 62"}));  // 98 + 2 wraps to note 0: not sounded
+    EXPECT_TRUE(state.soundingNotes[62].active);
+    EXPECT_EQ(keys.lit, (std::set<int>{62}));
+
+    state.transpose = -6;
+    OpenRoll("[0]\nTempo=100\nLength=9\n[1]\n1=65\n2=3\n");
+    backend.ClearEvents();
+    Start(StepMode::Rythm);
+    RunUntil(400);
+    EXPECT_EQ(Notes(), (Strings{"250 on 59"}));  // 3 - 6 is below the lowest note
+}
+
+TEST_F(Sequencer, AChangeOfKeyInMidSongEndsWhatWasReallyPlayed) {
+    OpenRoll("[0]\nTempo=100\nLength=9\n[1]\n1=60\nM=60\n[2]\n1=62\nM=62\n[3]\n1=64\nM=64\n");
+    Start(StepMode::Melody);
+    RunUntil(150);
+    state.transpose = 3;
+    RunUntil(250);
+    EXPECT_EQ(Notes(), (Strings{"100 on 60", "200 off 60", "200 on 65"}));
+    EXPECT_EQ(keys.lit, (std::set<int>{65}));  // key 60 went dark, not key 63
+}
+
+TEST_F(Sequencer, MelodyHoldsEachNoteUntilTheNextMelodyNote) {
+    OpenRoll("[0]\nTempo=100\nLength=6\n[3]\nM=64\n[5]\nM=67\n[6]\nM=164\n");
+    Start(StepMode::Melody);
+    RunUntil(700);
+    const Strings notes = Notes();
+    const Strings start(notes.begin(), notes.begin() + 4);
+    EXPECT_EQ(start, (Strings{"300 on 64", "500 off 64", "500 on 67", "600 off 67"}));
+    ASSERT_EQ(notes.size(), 4u + 1 + 99);  // 164 is not ended by the melody, only at the end
+    EXPECT_EQ(notes[4], "600 on 64");
+    EXPECT_EQ(notes.back(), "600 off 99");
+    EXPECT_EQ(songsFinished, 1);
+}
+
+TEST_F(Sequencer, MelodyKeysGoDarkOnlyWithTheStepsNumberedNotes) {
+    OpenRoll("[0]\nTempo=100\nLength=9\n[1]\n1=60\nM=60\n[2]\nM=62\n1=50\n[3]\n1=40\n");
+    Start(StepMode::Melody);
+    RunUntil(350);
+    EXPECT_EQ(keys.lit, (std::set<int>{62}));
+}
+
+TEST_F(Sequencer, AMissingLengthPlaysOneStep) {
+    OpenRoll("[0]\nTempo=100\n[1]\n1=60\n[2]\n1=62\n");
+    Start(StepMode::Rythm);
+    RunUntil(500);
+    EXPECT_EQ(Notes().front(), "100 on 60");
+    EXPECT_EQ(songsFinished, 1);
+}
+
+TEST_F(Sequencer, AMissingTempoRunsAtTheShortestStep) {
+    state.tempoOffset = 0;
+    OpenRoll("[0]\nLength=3\n");
+    EXPECT_EQ(clock.intervalMs(), 1);
+    state.tempoOffset = 45;
+    sequencer.ApplySongTempo();
+    EXPECT_EQ(clock.intervalMs(), 44);
+}
+
+TEST_F(Sequencer, ARollDeletedWhilePlayingEndsOnTheNextTick) {
+    OpenRoll("[0]\nTempo=100\nLength=50\n[1]\n1=60\n[2]\n1=62\n");
+    Start(StepMode::Rythm);
+    RunUntil(150);
+    std::filesystem::remove(roll.songPath());
+    RunUntil(250);
+    EXPECT_EQ(songsFinished, 1);
+    EXPECT_EQ(Notes(), (Strings{"100 on 60"}));
+}
+
+TEST_F(Sequencer, ATickStoppedWhileHandlingEventsStartsNoMoreNotes) {
+    OpenRoll("[0]\nTempo=100\nLength=9\n[1]\n1=60\n2=64\n3=67\n");
+    int pumps = 0;
+    onPump = [&] {
+        if (++pumps == 2) {
+            clock.Stop();  // PAUSE clicked while the step's notes are read
+            state.currentStep = 1;
+        }
+    };
+    Start(StepMode::Rythm);
+    RunUntil(1000);
+    EXPECT_EQ(Notes(), (Strings{"100 on 60"}));
+    EXPECT_EQ(state.currentStep, 1);
+}
+
+TEST_F(Sequencer, NotesStillSoundingAtTheEndStopWhenTheirLengthHasRun) {
+    OpenRoll("[0]\nTempo=100\nLength=4\n[3]\n1=360\n[4]\n1=64\n2=167\n");
+    Start(StepMode::Rythm);
+    RunUntil(2000);
+    EXPECT_EQ(Notes(), (Strings{"300 on 60", "400 on 64", "400 on 67", "500 off 64", "600 off 67",
+                                "700 off 60"}));
+}
+
+TEST_F(Sequencer, PlayResumesAfterTheLastPlayedStep) {
+    OpenRoll("[0]\nTempo=100\nLength=9\n[5]\n1=60\n[6]\n1=62\n");
+    state.currentStep = 5;
+    Start(StepMode::Rythm);
+    RunUntil(150);
+    EXPECT_EQ(Notes(), (Strings{"100 on 62"}));
+}
+
+}  // namespace
+}  // namespace rollavox

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "profile/ProfileStore.h"
+#include "support/TempFolder.h"
+
+namespace rollavox {
+namespace {
+
+struct WriteCase {
+    const char* name;
+    const char* before;  // nullptr: no file
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+};
+
+class ProfileWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(ProfileWrite, ChangesOnlyTheEntryLine) {
+    const WriteCase& c = GetParam();
+    testing::TempFolder folder;
+    if (c.before != nullptr) {
+        folder.Write("KeyMap.ini", c.before);
+    }
+    ProfileStore store;
+    ASSERT_TRUE(store.WriteString(folder / "KeyMap.ini", c.section, c.key, c.value));
+    EXPECT_EQ(folder.Read("KeyMap.ini"), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileWrite,
+    ::testing::Values(
+        WriteCase{"creates_file_with_crlf", nullptr, "Q", "1", "60", "[Q]\r\n1=60\r\n"},
+        WriteCase{"replaces_value_keeps_key_spelling", "[q]\r\nKey=1\r\n", "Q", "key", "2",
+                  "[q]\r\nKey=2\r\n"},
+        WriteCase{"empty_value_keeps_the_line", "[Q]\n1=60\n2=64\n", "Q", "1", "",
+                  "[Q]\n1=\n2=64\n"},
+        WriteCase{"key_appended_after_last_entry", "[Q]\n1=60\n\n; note\n[W]\n1=62\n", "Q", "2",
+                  "64", "[Q]\n1=60\n2=64\n\n; note\n[W]\n1=62\n"},
+        WriteCase{"section_appended_at_end", "; map\n[Q]\n1=60\n", "W", "1", "62",
+                  "; map\n[Q]\n1=60\n[W]\n1=62\n"},
+        WriteCase{"file_without_final_line_end", "[Q]\n1=60", "Q", "2", "64", "[Q]\n1=60\n2=64\n"},
+        WriteCase{"empty_section_gets_its_first_key", "[Q]\r\n[W]\r\n", "Q", "1", "60",
+                  "[Q]\r\n1=60\r\n[W]\r\n"},
+        WriteCase{"only_first_matching_key_changes", "[Q]\n1=60\n1=61\n", "Q", "1", "65",
+                  "[Q]\n1=65\n1=61\n"},
+        WriteCase{"other_lines_kept_byte_for_byte", "junk line\r\n[Q]\r\n  1 = 60 \r\nx\r\n", "Q",
+                  "1", "62", "junk line\r\n[Q]\r\n1=62\r\nx\r\n"},
+        WriteCase{"empty_named_section", "", "", "1", "40", "[]\r\n1=40\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProfileWriteMany, IsTheSameFileAsSingleWritesInOneReplacement) {
+    testing::TempFolder single;
+    testing::TempFolder batch;
+    const std::string start = "; kept\r\n[Q]\r\n1=60\r\n";
+    single.Write("KeyMap.ini", start);
+    batch.Write("KeyMap.ini", start);
+    std::vector<rollavox::ProfileWrite> writes;
+    for (const char* name : {"Q", "W", "", "Plus"}) {
+        for (int entry = 1; entry <= 8; ++entry) {
+            writes.push_back({name, std::to_string(entry), ""});
+        }
+    }
+    ProfileStore store;
+    for (const auto& write : writes) {
+        ASSERT_TRUE(
+            store.WriteString(single / "KeyMap.ini", write.section, write.key, write.value));
+    }
+    const auto permissionsBefore = std::filesystem::status(batch / "KeyMap.ini").permissions();
+    ASSERT_TRUE(store.WriteStrings(batch / "KeyMap.ini", writes));
+    EXPECT_EQ(batch.Read("KeyMap.ini"), single.Read("KeyMap.ini"));
+    EXPECT_EQ(std::filesystem::status(batch / "KeyMap.ini").permissions(), permissionsBefore);
+    EXPECT_EQ(store.ReadInt(batch / "KeyMap.ini", "Q", "1", -1), -1);
+}
+
+TEST(ProfileWriteRefused, LeavesEverythingAsItWas) {
+    testing::TempFolder folder;
+    const auto file = folder.Write("KeyMap.ini", "[Q]\n1=60\n");
+    ProfileStore store;
+
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    EXPECT_FALSE(store.WriteString(file, "Q", "1", "62"));
+    EXPECT_EQ(folder.Read("KeyMap.ini"), "[Q]\n1=60\n");
+
+    std::filesystem::create_directory(folder / "dir.ini");
+    EXPECT_FALSE(store.WriteString(folder / "dir.ini", "Q", "1", "62"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "dir.ini"));
+
+    EXPECT_FALSE(store.WriteString(folder / "no-such-folder" / "KeyMap.ini", "Q", "1", "62"));
+}
+
+TEST(ProfileWriteRefused, ReadOnlyFolderKeepsTheFile) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root ignores folder permissions";
+    }
+    testing::TempFolder folder;
+    folder.Write("KeyMap.ini", "[Q]\n1=60\n");
+    std::filesystem::permissions(
+        folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    ProfileStore store;
+    EXPECT_FALSE(store.WriteString(folder / "KeyMap.ini", "Q", "1", "62"));
+    EXPECT_EQ(folder.Read("KeyMap.ini"), "[Q]\n1=60\n");
+}
+
+TEST(ProfileWriteLink, ReplacesTheTargetAndKeepsTheLink) {
+    testing::TempFolder folder;
+    folder.Write("real.ini", "[Q]\n1=60\n");
+    std::filesystem::create_symlink(folder / "real.ini", folder / "KeyMap.ini");
+    ProfileStore store;
+    ASSERT_TRUE(store.WriteString(folder / "KeyMap.ini", "Q", "1", "62"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "KeyMap.ini"));
+    EXPECT_EQ(folder.Read("real.ini"), "[Q]\n1=62\n");
+}
+
+TEST(ProfileWriteAtomic, LeavesNoTemporaryFilesBehind) {
+    testing::TempFolder folder;
+    ProfileStore store;
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(store.WriteString(folder / "KeyMap.ini", "Q", "1", std::to_string(i)));
+    }
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(store.ReadInt(folder / "KeyMap.ini", "Q", "1", -1), 19);
+}
+
+}  // namespace
+}  // namespace rollavox

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lyrics/LyricsView.h"
+#include "playback/KeyLights.h"
+
+namespace rollavox::testing {
+
+// Keeps what the players asked of the lyrics box, as short words in order.
+class FakeLyricsView final : public LyricsView {
+  public:
+    void ScrollLyrics() override { calls.push_back("scroll"); }
+    void HighlightWordsLine(int line) override {
+        calls.push_back("line " + std::to_string(line));
+        highlighted = line;
+    }
+    void ShowIdleText() override {
+        calls.push_back("idle");
+        idle = true;
+    }
+
+    std::vector<std::string> calls;
+    int highlighted = -1;
+    bool idle = false;
+};
+
+// The lit keys, as notes.
+class FakeKeyLights final : public KeyLights {
+  public:
+    void LightKey(int note) override {
+        if (note >= 29 && note <= 88) {
+            lit.insert(note);
+        }
+    }
+    void UnlightKey(int note) override { lit.erase(note); }
+    void UnlightAllKeys() override { lit.clear(); }
+
+    std::set<int> lit;
+};
+
+}  // namespace rollavox::testing

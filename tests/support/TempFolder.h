@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace rollavox::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+    // Writes bytes exactly as given (no line-ending translation).
+    std::filesystem::path Write(std::string_view name, std::string_view bytes) const;
+    std::string Read(std::string_view name) const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace rollavox::testing
