@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace rollavox {
 
 // What the players ask of the lyrics box.
@@ -13,6 +15,8 @@ class LyricsView {
     virtual void HighlightWordsLine(int line) = 0;
     // "ROLLAVOX", wholly selected.
     virtual void ShowIdleText() = 0;
+    // A song's title and words; the title and its line end are selected.
+    virtual void SetLyricsText(const std::string& text) = 0;
 };
 
 }  // namespace rollavox

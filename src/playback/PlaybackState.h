@@ -16,8 +16,9 @@ struct PlaybackState {
     int currentStep = 0;
     int lastNoteStep = 0;
     std::array<SoundingNote, 100> soundingNotes{};
-    int transpose = 0;    // -6..6 half steps
-    int tempoOffset = 0;  // ms added to every step
+    int transpose = 0;           // -6..6 half steps
+    int tempoOffset = 0;         // ms added to every step
+    bool pcSpeakerMode = false;  // output goes to the speaker tone instead of MIDI
 };
 
 }  // namespace rollavox

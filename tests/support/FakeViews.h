@@ -21,10 +21,16 @@ class FakeLyricsView final : public LyricsView {
         calls.push_back("idle");
         idle = true;
     }
+    void SetLyricsText(const std::string& newText) override {
+        calls.push_back("text");
+        text = newText;
+        idle = false;
+    }
 
     std::vector<std::string> calls;
     int highlighted = -1;
     bool idle = false;
+    std::string text;
 };
 
 // The lit keys, as notes.

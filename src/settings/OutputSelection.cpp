@@ -1,0 +1,100 @@
+#include "settings/OutputSelection.h"
+
+#include "sound/MidiResult.h"
+
+namespace rollavox {
+namespace {
+
+const std::string kDevicesMayBeBusy =
+    ", the devices may be in use, not working, or not present. Click YES to view Control Panel, "
+    "Multimedia, MIDI settings, click NO to ";
+const std::string kOfferSpeaker = "continue, using internal PC speaker for melody only.";
+const std::string kOfferEnd = "end program.";
+
+}  // namespace
+
+void OutputSelection::ListDevices() {
+    portNames_ = parts_.backend.OutputPortNames();
+    std::vector<std::string> captions{kMapperCaption};
+    captions.insert(captions.end(), portNames_.begin(), portNames_.end());
+    parts_.menus.SetDeviceItems(captions);
+    if (!SpeakerFamily()) {
+        parts_.menus.SetInternalSpeakerItemVisible(false);
+    }
+}
+
+void OutputSelection::SelectDevice(int item) {
+    parts_.menus.SetDeviceChecked(midiDeviceId_ + 1, false);
+    parts_.menus.SetDeviceChecked(item, true);
+    midiDeviceId_ = item - 1;
+    const std::string portName =
+        (midiDeviceId_ >= 0 && midiDeviceId_ < deviceCount()) ? portNames_[midiDeviceId_] : "";
+    const int result = parts_.midi.OpenMidiPort(midiDeviceId_, portName);
+    if (result == midi_result::kOk) {
+        parts_.controls.ResendInstrument();
+        SwitchToMidi();
+        parts_.controls.ResetChannelSliders();
+    } else {
+        OpenFailed(result);
+    }
+}
+
+void OutputSelection::OpenFailed(int result) {
+    midiOpenFailed_ = true;
+    const std::string text = "Couldn't open MIDI, Return Code " + std::to_string(result) +
+                             kDevicesMayBeBusy + (SpeakerFamily() ? kOfferSpeaker : kOfferEnd);
+    if (parts_.dialogs.AskYesNo(text)) {
+        if (!parts_.startSoundSettings()) {
+            parts_.dialogs.ShowMessage("No sound settings program was found on this system.");
+        }
+        parts_.midi.CloseMidiPort();
+        parts_.quitNow();
+        return;
+    }
+    if (!SpeakerFamily()) {
+        parts_.quitNow();
+        return;
+    }
+    parts_.state.pcSpeakerMode = true;
+    SwitchToSpeaker();
+}
+
+void OutputSelection::SwitchToMidi() {
+    if (!SpeakerFamily()) {
+        return;
+    }
+    if (midiOpenFailed_) {
+        parts_.dialogs.ShowMessage(
+            "MIDI test failed, only the internal PC speaker is available if it exists.",
+            "Speaker Error");
+        return;
+    }
+    parts_.menus.SetSpeakerChecks(true, false);
+    // A song playing on the speaker goes on over MIDI from the step it has reached.
+    if (parts_.clock.IsRunning(StepMode::SpkRythm)) {
+        parts_.clock.Stop();
+        parts_.clock.Start(StepMode::Rythm);
+    } else if (parts_.clock.IsRunning(StepMode::PCSpk)) {
+        parts_.clock.Stop();
+        parts_.clock.Start(StepMode::Melody);
+    }
+    parts_.state.pcSpeakerMode = false;
+    parts_.tone.StopTone();
+    parts_.menus.ShowMidiControls(true);
+}
+
+void OutputSelection::SwitchToSpeaker() {
+    parts_.menus.SetSpeakerChecks(false, true);
+    if (parts_.clock.IsRunning(StepMode::Rythm)) {
+        parts_.clock.Stop();
+        parts_.clock.Start(StepMode::SpkRythm);
+    } else if (parts_.clock.IsRunning(StepMode::Melody)) {
+        parts_.clock.Stop();
+        parts_.clock.Start(StepMode::PCSpk);
+    }
+    parts_.menus.ShowMidiControls(false);
+    parts_.state.pcSpeakerMode = true;
+    parts_.midi.AllNotesOff();
+}
+
+}  // namespace rollavox

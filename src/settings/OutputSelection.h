@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/OsVersion.h"
+#include "playback/PlaybackState.h"
+#include "playback/StepClock.h"
+#include "sound/MidiOut.h"
+#include "sound/ToneOut.h"
+
+namespace rollavox {
+
+// The Devices and Speaker menus, the instrument list's enabling, as the output choice sets them.
+class OutputMenusView {
+  public:
+    virtual ~OutputMenusView() = default;
+    // Item 0 is "MIDI Mapper"; item k >= 1 is device k - 1.
+    virtual void SetDeviceItems(const std::vector<std::string>& captions) = 0;
+    virtual void SetDeviceChecked(int item, bool checked) = 0;
+    virtual void SetInternalSpeakerItemVisible(bool visible) = 0;
+    virtual void SetSpeakerChecks(bool external, bool internal) = 0;
+    // MIDI output: instrument list enabled, Devices and Reset MIDI menus shown.
+    virtual void ShowMidiControls(bool shown) = 0;
+};
+
+// What a device change asks of the instrument list and the channel sliders.
+class ChannelControls {
+  public:
+    virtual ~ChannelControls() = default;
+    // The program change of the selected instrument; nothing while none is selected.
+    virtual void ResendInstrument() = 0;
+    // Mod 0, Pitch 64, Rev 0, Cho 0; a slider that moves sends its message.
+    virtual void ResetChannelSliders() = 0;
+};
+
+// Modal questions and messages, titled with the program's name unless a title is given.
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    // Yes first and default; answers true for Yes.
+    virtual bool AskYesNo(const std::string& text) = 0;
+    virtual void ShowMessage(const std::string& text, const std::string& title = {}) = 0;
+};
+
+struct OutputSelectionParts {
+    MidiOut& midi;
+    MidiBackend& backend;
+    ToneOut& tone;
+    PlaybackState& state;
+    StepClock& clock;
+    const OsVersion& os;
+    OutputMenusView& menus;
+    ChannelControls& controls;
+    Dialogs& dialogs;
+    // Starts the desktop's sound settings program; false when there is none.
+    std::function<bool()> startSoundSettings;
+    // Ends the program at once.
+    std::function<void()> quitNow;
+};
+
+// The choice of MIDI device, and of MIDI or speaker output, with what a failed open leads to.
+class OutputSelection {
+  public:
+    static constexpr const char* kMapperCaption = "MIDI Mapper";
+
+    explicit OutputSelection(OutputSelectionParts parts) : parts_(std::move(parts)) {}
+
+    // Fills the Devices menu and hides the speaker item where there is no speaker family.
+    void ListDevices();
+    void SelectDevice(int item);
+    void SwitchToMidi();
+    void SwitchToSpeaker();
+
+    int deviceCount() const { return static_cast<int>(portNames_.size()); }
+    int midiDeviceId() const { return midiDeviceId_; }
+    bool midiOpenFailed() const { return midiOpenFailed_; }
+
+  private:
+    void OpenFailed(int result);
+    bool SpeakerFamily() const { return parts_.os.WindowsPlatform() == OsVersion::kSpeakerFamily; }
+
+    OutputSelectionParts parts_;
+    std::vector<std::string> portNames_;
+    int midiDeviceId_ = -1;
+    bool midiOpenFailed_ = false;
+};
+
+}  // namespace rollavox
