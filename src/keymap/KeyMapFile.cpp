@@ -1,0 +1,104 @@
+#include "keymap/KeyMapFile.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "keymap/KeyCodes.h"
+#include "profile/FindFile.h"
+
+namespace rollavox {
+namespace {
+
+constexpr int kNone = -1;
+
+int ReadNote(ProfileStore& store, const std::filesystem::path& file, const std::string& name,
+             int entry) {
+    const long long value = store.ReadInt(file, name, std::to_string(entry), kNone);
+    const bool fits = value >= std::numeric_limits<std::int16_t>::min() &&
+                      value <= std::numeric_limits<std::int16_t>::max();
+    return fits ? static_cast<int>(value) : kNone;
+}
+
+}  // namespace
+
+KeyMapFile::KeyMapFile(ProfileStore& store, std::filesystem::path programFolder)
+    : store_(store), programFolder_(std::move(programFolder)) {}
+
+std::filesystem::path KeyMapFile::keyMapPath() const {
+    return FindFileIgnoringCase(programFolder_, "KeyMap.ini");
+}
+
+std::filesystem::path KeyMapFile::defaultPath() const {
+    return FindFileIgnoringCase(programFolder_, "default");
+}
+
+int KeyMapFile::ReadKeyEntry(const std::string& name, int entry) {
+    return ReadNote(store_, keyMapPath(), name, entry);
+}
+
+void KeyMapFile::WriteKeyEntry(const std::string& name, int entry, int note) {
+    store_.WriteString(keyMapPath(), name, std::to_string(entry), std::to_string(note));
+}
+
+void KeyMapFile::ClearKeyEntry(const std::string& name, int entry) {
+    store_.WriteString(keyMapPath(), name, std::to_string(entry), "");
+}
+
+void KeyMapFile::ClearKey(const std::string& name) {
+    std::vector<ProfileWrite> writes;
+    for (int entry = 1; entry <= kKeyEntries; ++entry) {
+        writes.push_back({name, std::to_string(entry), ""});
+    }
+    store_.WriteStrings(keyMapPath(), writes);
+}
+
+void KeyMapFile::AppendRestore(const std::string& name, std::vector<ProfileWrite>& writes) {
+    const auto fromDefault = defaultPath();
+    for (int entry = 1; entry <= kKeyEntries; ++entry) {
+        const int note = ReadNote(store_, fromDefault, name, entry);
+        if (note != kNone) {
+            writes.push_back({name, std::to_string(entry), std::to_string(note)});
+        }
+    }
+}
+
+void KeyMapFile::RestoreKey(const std::string& name) {
+    std::vector<ProfileWrite> writes;
+    AppendRestore(name, writes);
+    if (!writes.empty()) {
+        store_.WriteStrings(keyMapPath(), writes);
+    }
+}
+
+void KeyMapFile::ClearAllKeys() {
+    std::vector<ProfileWrite> writes;
+    for (int code : AllKeyCodes()) {
+        for (int entry = 1; entry <= kKeyEntries; ++entry) {
+            writes.push_back({KeyCodeName(code), std::to_string(entry), ""});
+        }
+    }
+    store_.WriteStrings(keyMapPath(), writes);
+}
+
+void KeyMapFile::RestoreAllKeys() {
+    std::vector<ProfileWrite> writes;
+    for (int code : AllKeyCodes()) {
+        AppendRestore(KeyCodeName(code), writes);
+    }
+    if (!writes.empty()) {
+        store_.WriteStrings(keyMapPath(), writes);
+    }
+}
+
+std::array<std::string, kKeyEntries> KeyMapFile::FormatKeyEntries(const std::string& name) {
+    std::array<std::string, kKeyEntries> lines;
+    for (int entry = 1; entry <= kKeyEntries; ++entry) {
+        const int note = ReadKeyEntry(name, entry);
+        lines[entry - 1] =
+            std::to_string(entry) + " = " + (note == kNone ? "none" : std::to_string(note));
+    }
+    return lines;
+}
+
+}  // namespace rollavox

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "profile/ProfileStore.h"
+
+namespace rollavox {
+
+inline constexpr int kKeyEntries = 8;
+
+// The key map: "KeyMap.ini" in the program folder, one section a computer key, entries "1".."8"
+// each a MIDI note; "default" beside it is the map that Restore lays over it. Nothing is held in
+// memory: every operation goes to the file, so an edit is heard on the next key press.
+class KeyMapFile {
+  public:
+    KeyMapFile(ProfileStore& store, std::filesystem::path programFolder);
+
+    // The note of an entry, or -1 for none (missing, empty, -1, or outside 16 bits).
+    int ReadKeyEntry(const std::string& name, int entry);
+    void WriteKeyEntry(const std::string& name, int entry, int note);
+    // Empties the entry and keeps its line as "n=".
+    void ClearKeyEntry(const std::string& name, int entry);
+    void ClearKey(const std::string& name);
+    // Every entry the default map holds for the key replaces the map's; the others stay.
+    void RestoreKey(const std::string& name);
+    // The whole map at once, as one replacement of the file.
+    void ClearAllKeys();
+    void RestoreAllKeys();
+    // "1 = 60" ... "8 = none".
+    std::array<std::string, kKeyEntries> FormatKeyEntries(const std::string& name);
+
+    std::filesystem::path keyMapPath() const;
+    std::filesystem::path defaultPath() const;
+
+  private:
+    void AppendRestore(const std::string& name, std::vector<ProfileWrite>& writes);
+
+    ProfileStore& store_;
+    std::filesystem::path programFolder_;
+};
+
+}  // namespace rollavox
