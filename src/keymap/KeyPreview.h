@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+
+#include "keymap/KeyboardInstrument.h"
+
+namespace rollavox {
+
+// Sees a window's keys before its controls do and plays them on the instrument, so Space,
+// Enter and the arrows play rather than act on a focused control. Auto-repeat is ignored in
+// both its halves. When the window stops being active, held keys are released, so no chord
+// sounds on for ever and the next press of the key is heard.
+class KeyPreview final : public QObject {
+  public:
+    KeyPreview(QWidget& window, KeyboardInstrument& instrument);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget& window_;
+    KeyboardInstrument& instrument_;
+};
+
+}  // namespace rollavox
