@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "sound/tone/FrameSource.h"
+#include "sound/tone/UniqueHandle.h"
+
+namespace rollavox::tone {
+
+namespace sdl {
+// Kept out of line so that users of this header need no SDL headers.
+void QuitSubsystems(std::uint32_t flags);
+void CloseDevice(std::uint32_t device);
+using Subsystems = UniqueHandle<std::uint32_t, 0u, &QuitSubsystems>;
+using Device = UniqueHandle<std::uint32_t, 0u, &CloseDevice>;
+}  // namespace sdl
+
+// The default sound card through SDL's audio subsystem (nothing else of SDL): mono float
+// frames at a fixed rate, filled by the source on SDL's audio thread. SDL converts to what
+// the card wants. Opening may fail (no sound card): then ok() is false and nothing plays.
+// The device starts paused so that the source can be made ready first.
+class SdlAudioOutput {
+  public:
+    SdlAudioOutput(int sampleRate, int bufferFrames, FrameSource& source);
+    SdlAudioOutput(const SdlAudioOutput&) = delete;
+    SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
+
+    bool ok() const { return device_.valid(); }
+    void Resume();
+
+    // Whether the default sound card opens; opens and closes it at once.
+    static bool CanOpen(int sampleRate, int bufferFrames);
+
+  private:
+    static void Callback(void* userdata, std::uint8_t* stream, int length);
+
+    FrameSource& source_;
+    sdl::Subsystems subsystems_;
+    sdl::Device device_;  // after subsystems_, so it closes first
+};
+
+}  // namespace rollavox::tone

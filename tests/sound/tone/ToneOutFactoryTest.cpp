@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "ScopedEnvironment.h"
+#include "sound/tone/ToneEventDevice.h"
+#include "sound/tone/ToneOutFactory.h"
+
+namespace rollavox::tone {
+namespace {
+
+using testing::ScopedEnvironment;
+
+// These cases are about the sound card; a machine with a writable speaker device takes that.
+bool HasSpeakerDevice() {
+    return OpenToneEventDevice().valid();
+}
+
+TEST(ToneOutFactory, NamesEachOutput) {
+    EXPECT_EQ(ToneOutName(ToneOutKind::PcSpeaker), "PC speaker");
+    EXPECT_EQ(ToneOutName(ToneOutKind::SquareWave), "square wave through the sound card");
+}
+
+TEST(ToneOutFactory, FallsBackToTheSquareWave) {
+    if (HasSpeakerDevice()) {
+        GTEST_SKIP() << "this machine has a PC speaker device";
+    }
+    const ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    EXPECT_TRUE(CanOpenToneOut());
+    const auto tone = OpenBestToneOut();
+    ASSERT_NE(tone, nullptr);
+    EXPECT_EQ(tone->kind(), ToneOutKind::SquareWave);
+    EXPECT_TRUE(tone->ok());
+}
+
+TEST(ToneOutFactory, WithNoOutputAtAllTheToneIsSilentAndHarmless) {
+    if (HasSpeakerDevice()) {
+        GTEST_SKIP() << "this machine has a PC speaker device";
+    }
+    const ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
+    EXPECT_FALSE(CanOpenToneOut());
+    const auto tone = OpenBestToneOut();
+    ASSERT_NE(tone, nullptr);
+    EXPECT_EQ(tone->kind(), ToneOutKind::SquareWave);
+    EXPECT_FALSE(tone->ok());
+    tone->StartTone(440);
+    tone->PlayTone(440, 10);
+    tone->StopTone();
+    tone->SilenceNow();
+}
+
+}  // namespace
+}  // namespace rollavox::tone
