@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include "settings/OutputSelection.h"
+#include "sound/MidiBackend.h"
+#include "sound/ToneOut.h"
+
+namespace rollavox {
+
+// What the program takes from the system; the real program and its tests hand in their own.
+struct AppServices {
+    MidiBackend& midiBackend;
+    ToneOut& tone;
+    int platformFamily;
+    std::filesystem::path programFolder;
+    Dialogs& dialogs;
+    // Each answers false when the program could not be started.
+    std::function<bool()> startSoundSettings;
+    std::function<bool()> startVolumeControl;
+    std::function<bool(const std::filesystem::path&)> openTextFile;
+    // The file dialog for OPEN; an empty path when cancelled.
+    std::function<std::string(const std::filesystem::path& folder)> chooseRoll;
+};
+
+}  // namespace rollavox

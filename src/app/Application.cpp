@@ -1,0 +1,155 @@
+#include "app/Application.h"
+
+#include <QCoreApplication>
+
+#include "lyrics/LyricsBox.h"
+#include "profile/FindFile.h"
+#include "windows/OnScreenKeyboard.h"
+
+namespace rollavox {
+namespace {
+constexpr int kActiveVelocity = 120;
+constexpr int kFirstTestNote = 60;
+constexpr std::chrono::milliseconds kIntroInterval{250};
+}  // namespace
+
+Application::Application(AppServices services)
+    : services_(std::move(services)),
+      midi_(services_.midiBackend),
+      os_(services_.platformFamily),
+      roll_(store_),
+      introRoll_(store_, FindFileIgnoringCase(services_.programFolder, "Intro")),
+      stepTimer_(time_),
+      tailTimer_(time_),
+      changeTimer_(time_),
+      clock_(time_, stepTimer_),
+      sequencer_(SequencerParts{roll_, state_, midi_, services_.tone, clock_, piano_.lyrics(),
+                                piano_.keys(), os_, [] { QCoreApplication::processEvents(); },
+                                [this] { transport_.SongFinished(); }},
+                 tailTimer_),
+      transport_(TransportParts{
+          roll_, state_, midi_, services_.tone, clock_, piano_.lyrics(), piano_.keys(), piano_, os_,
+          [this] { keySet_.ClearTransposition(); }, [this] { tempo_.CancelPendingResume(); }}),
+      opener_(roll_, state_, sequencer_, transport_, piano_.lyrics(),
+              [this] { return services_.chooseRoll(services_.programFolder); }),
+      mouseKeys_(midi_, services_.tone, state_, piano_.keys()),
+      tempo_(TempoChangeParts{state_, clock_, sequencer_, time_, changeTimer_}),
+      settings_(SettingsWindowParts{midi_, services_.tone, state_, tempo_, services_.dialogs}),
+      keySet_(state_, roll_),
+      output_(OutputSelectionParts{midi_, services_.midiBackend, services_.tone, state_, clock_,
+                                   os_, settings_, settings_, services_.dialogs,
+                                   services_.startSoundSettings, [this] { EndNow(); }}),
+      keyMap_(store_, services_.programFolder),
+      pianoInstrument_(keyMap_, heldKeys_, midi_, services_.tone, state_, piano_.keys()),
+      pianoKeyPreview_(new KeyPreview(piano_, pianoInstrument_)),
+      intro_(introRoll_, state_, midi_, [] { QCoreApplication::processEvents(); }) {
+    clock_.SetTickHandler([this](StepMode mode) { sequencer_.Tick(mode); });
+    WirePiano();
+    WireSettings();
+    WireStartWindow();
+}
+
+Application::~Application() {
+    introTimer_.stop();
+    clock_.Stop();
+}
+
+bool Application::Start() {
+    output_.ListDevices();
+    output_.SelectDevice(0);
+    if (ended_) {
+        return false;
+    }
+    midi_.SetMidiChannel(0);
+    midi_.SetTestBaseNote(kFirstTestNote);
+    midi_.SetNoteVelocity(settings_.volValue());
+    settings_.SelectFirstInstrument();
+    settings_.ResendInstrument();
+    start_.show();
+    if (!state_.pcSpeakerMode) {
+        introTimer_.start(kIntroInterval);
+    }
+    return true;
+}
+
+void Application::EndNow() {
+    ended_ = true;
+    tempo_.CancelPendingResume();
+    introTimer_.stop();
+    clock_.Stop();
+    QCoreApplication::exit(0);
+}
+
+void Application::WirePiano() {
+    QObject::connect(&piano_, &PianoWindow::openClicked, [this] { opener_.OpenClicked(); });
+    QObject::connect(&piano_, &PianoWindow::playClicked, [this] { transport_.PlayClicked(); });
+    QObject::connect(&piano_, &PianoWindow::melodyClicked, [this] { transport_.MelodyClicked(); });
+    QObject::connect(&piano_, &PianoWindow::pauseClicked, [this] { transport_.PauseClicked(); });
+    QObject::connect(&piano_, &PianoWindow::resetClicked, [this] { transport_.ResetClicked(); });
+    QObject::connect(&piano_, &PianoWindow::midiClicked,
+                     [this] { settings_.ShowWithFocusOnClose(); });
+    QObject::connect(&piano_, &PianoWindow::exitClicked, [this] { ExitFromPiano(); });
+    QObject::connect(&piano_, &PianoWindow::keyPressed, [this](int key) { mouseKeys_.Press(key); });
+    QObject::connect(&piano_, &PianoWindow::keyReleased,
+                     [this](int key) { mouseKeys_.Release(key); });
+    QObject::connect(&piano_, &PianoWindow::activated,
+                     [this] { midi_.SetNoteVelocity(kActiveVelocity); });
+}
+
+void Application::WireSettings() {
+    QObject::connect(&settings_, &SettingsWindow::deviceChosen,
+                     [this](int item) { output_.SelectDevice(item); });
+    QObject::connect(&settings_, &SettingsWindow::externalSpeakersChosen,
+                     [this] { output_.SwitchToMidi(); });
+    QObject::connect(&settings_, &SettingsWindow::internalSpeakerChosen,
+                     [this] { output_.SwitchToSpeaker(); });
+    QObject::connect(&settings_, &SettingsWindow::volumeControlRequested, [this] {
+        if (!services_.startVolumeControl()) {
+            services_.dialogs.ShowMessage("No volume control program was found on this system.");
+        }
+    });
+    QObject::connect(&settings_, &SettingsWindow::soundSettingsRequested, [this] {
+        if (!services_.startSoundSettings()) {
+            services_.dialogs.ShowMessage("No sound settings program was found on this system.");
+        }
+    });
+    QObject::connect(&settings_, &SettingsWindow::keySetRequested, [this] {
+        keySet_.show();
+        keySet_.raise();
+        keySet_.activateWindow();
+    });
+}
+
+void Application::WireStartWindow() {
+    QObject::connect(&start_, &StartWindow::activated,
+                     [this] { midi_.SetNoteVelocity(kActiveVelocity); });
+    QObject::connect(&start_, &StartWindow::startClicked, [this] { ShowPiano(); });
+    QObject::connect(&start_, &StartWindow::exitClicked, [this] { ExitFromStart(); });
+    QObject::connect(&introTimer_, &QTimer::timeout, [this] { intro_.Tick(); });
+    introTimer_.setTimerType(Qt::PreciseTimer);
+}
+
+void Application::ShowPiano() {
+    introTimer_.stop();
+    start_.hide();
+    piano_.show();
+    piano_.activateWindow();
+    if (os_.WindowsPlatform() == OsVersion::kSpeakerFamily) {
+        services_.tone.StopTone();
+    }
+}
+
+void Application::ExitFromPiano() {
+    if (os_.WindowsPlatform() == OsVersion::kSpeakerFamily) {
+        services_.tone.StopTone();
+    }
+    midi_.CloseMidiPort();
+    EndNow();
+}
+
+void Application::ExitFromStart() {
+    midi_.CloseMidiPort();
+    EndNow();
+}
+
+}  // namespace rollavox

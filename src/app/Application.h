@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QTimer>
+#include <memory>
+
+#include "app/AppServices.h"
+#include "app/QtOneShotTimer.h"
+#include "app/StartWindow.h"
+#include "keymap/KeyMapFile.h"
+#include "keymap/KeyPreview.h"
+#include "keymap/KeyboardInstrument.h"
+#include "lyrics/SongOpener.h"
+#include "playback/IntroPlayer.h"
+#include "playback/OnScreenKeys.h"
+#include "playback/StepSequencer.h"
+#include "playback/Transport.h"
+#include "settings/KeySetWindow.h"
+#include "settings/OutputSelection.h"
+#include "settings/SettingsWindow.h"
+#include "settings/TempoChange.h"
+#include "windows/PianoWindow.h"
+
+namespace rollavox {
+
+// The composition root: every state object, player and window of the program, and the wiring
+// between them.
+class Application {
+  public:
+    explicit Application(AppServices services);
+    ~Application();
+
+    // The start-up: devices listed, the built-in synthesizer opened, the sound state set, the
+    // start screen shown. False when the program ended during it (the user chose so after a
+    // failed open).
+    bool Start();
+    bool ended() const { return ended_; }
+
+    // For tests of the wiring.
+    PianoWindow& piano() { return piano_; }
+    SettingsWindow& settings() { return settings_; }
+    StartWindow& startWindow() { return start_; }
+    MidiOut& midi() { return midi_; }
+    PlaybackState& state() { return state_; }
+    OutputSelection& output() { return output_; }
+
+  private:
+    void WirePiano();
+    void WireSettings();
+    void WireStartWindow();
+    void ShowPiano();
+    void ExitFromPiano();
+    void ExitFromStart();
+    // Ends the program at once; the RAII teardown still runs.
+    void EndNow();
+
+    AppServices services_;
+    SteadyClock time_;
+    ProfileStore store_;
+    MidiOut midi_;
+    OsVersion os_;
+    PlaybackState state_;
+    SongRoll roll_;
+    SongRoll introRoll_;
+    QtOneShotTimer stepTimer_;
+    QtOneShotTimer tailTimer_;
+    QtOneShotTimer changeTimer_;
+    StepClock clock_;
+
+    PianoWindow piano_;
+    StepSequencer sequencer_;
+    Transport transport_;
+    SongOpener opener_;
+    OnScreenKeys mouseKeys_;
+    TempoChange tempo_;
+    SettingsWindow settings_;
+    KeySetWindow keySet_;
+    OutputSelection output_;
+    KeyMapFile keyMap_;
+    HeldKeys heldKeys_;
+    KeyboardInstrument pianoInstrument_;
+    KeyPreview* pianoKeyPreview_;  // owned by the window
+    IntroPlayer intro_;
+    QTimer introTimer_;
+    StartWindow start_;
+    bool ended_ = false;
+};
+
+}  // namespace rollavox

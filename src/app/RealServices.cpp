@@ -1,0 +1,42 @@
+#include "app/RealServices.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+
+#include "sound/tone/ToneOutFactory.h"
+
+namespace rollavox {
+
+std::filesystem::path ProgramFolder() {
+    return QCoreApplication::applicationDirPath().toStdString();
+}
+
+RealServices::RealServices() : tone_(tone::OpenBestToneOut()) {}
+
+AppServices RealServices::services() {
+    // The speaker family is where a tone output can sound at all.
+    const bool toneWorks = tone_->ok();
+    return AppServices{
+        .midiBackend = midiBackend_,
+        .tone = *tone_,
+        .platformFamily = toneWorks ? OsVersion::kSpeakerFamily : OsVersion::kNoSpeakerFamily,
+        .programFolder = ProgramFolder(),
+        .dialogs = dialogs_,
+        .startSoundSettings = [this] { return launcher_.StartSoundSettings(); },
+        .startVolumeControl = [this] { return launcher_.StartVolumeControl(); },
+        .openTextFile =
+            [this](const std::filesystem::path& file) {
+                return launcher_.OpenTextFile(QString::fromStdString(file.string()));
+            },
+        .chooseRoll =
+            [](const std::filesystem::path& folder) {
+                return QFileDialog::getOpenFileName(nullptr,
+                                                    QStringLiteral("Select a Rollavox Roll"),
+                                                    QString::fromStdString(folder.string()),
+                                                    QStringLiteral("Rollavox Rolls (*.rvx *.RVX)"))
+                    .toStdString();
+            },
+    };
+}
+
+}  // namespace rollavox

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "app/AppServices.h"
+#include "app/Launcher.h"
+#include "app/QtDialogs.h"
+#include "sound/devices/DeviceMidiBackend.h"
+#include "sound/tone/ToneDevice.h"
+
+namespace rollavox {
+
+// The system as the real program meets it: the synthesizer and MIDI ports, the speaker tone,
+// message boxes, the file dialog and the desktop's programs.
+class RealServices {
+  public:
+    RealServices();
+    AppServices services();
+
+  private:
+    DeviceMidiBackend midiBackend_;
+    std::unique_ptr<tone::ToneDevice> tone_;
+    QtDialogs dialogs_;
+    Launcher launcher_;
+};
+
+// The folder that holds the executable, where the songs and the program's files lie.
+std::filesystem::path ProgramFolder();
+
+}  // namespace rollavox

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "sound/MidiBackend.h"
+#include "sound/devices/PortOutputs.h"
+#include "sound/devices/SynthOutput.h"
+
+namespace rollavox {
+
+// The MIDI backend of the real program: device -1 is the built-in synthesizer, devices
+// 0..n-1 the external output ports. At most one of them is open at a time.
+class DeviceMidiBackend final : public MidiBackend {
+  public:
+    explicit DeviceMidiBackend(SynthOptions synthOptions = {}) : synth_(std::move(synthOptions)) {}
+
+    std::vector<std::string> OutputPortNames() override { return ports_.Names(); }
+    int Open(int deviceId, std::string_view portName) override;
+    int Close() override;
+    int SendShort(std::uint32_t message) override;
+    int SendLong(std::span<const std::uint8_t> message) override;
+    int Reset() override;
+
+    const SynthOutput& synth() const { return synth_; }
+
+  private:
+    // Hands the call to whichever output is open; with none open the ports answer, as
+    // closed, kInvalidHandle.
+    template <typename Call>
+    int Route(Call call) {
+        return synth_.isOpen() ? call(synth_) : call(ports_);
+    }
+
+    SynthOutput synth_;
+    PortOutputs ports_;
+};
+
+}  // namespace rollavox

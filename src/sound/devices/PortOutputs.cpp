@@ -1,0 +1,105 @@
+#include "sound/devices/PortOutputs.h"
+
+#include "sound/MidiMessage.h"
+#include "sound/MidiResult.h"
+#include "sound/devices/DeviceMessages.h"
+#include "sound/devices/RtMidiClient.h"
+
+namespace rollavox {
+namespace {
+
+struct SystemPorts {
+    std::unique_ptr<RtMidiClient> client;
+    std::vector<std::string> names;
+};
+
+std::vector<SystemPorts> ListPorts() {
+    std::vector<RtMidi::Api> apis;
+    RtMidi::getCompiledApi(apis);
+    std::vector<SystemPorts> systems;
+    for (RtMidi::Api api : apis) {
+        if (std::unique_ptr<RtMidiClient> client = RtMidiClient::Create(api)) {
+            std::vector<std::string> names = client->PortNames();
+            systems.push_back({std::move(client), std::move(names)});
+        }
+    }
+    return systems;
+}
+
+}  // namespace
+
+PortOutputs::PortOutputs() = default;
+PortOutputs::~PortOutputs() = default;
+
+std::vector<std::string> PortOutputs::Names() {
+    std::vector<std::string> names;
+    for (SystemPorts& system : ListPorts()) {
+        names.insert(names.end(), system.names.begin(), system.names.end());
+    }
+    return names;
+}
+
+int PortOutputs::Open(int deviceId, std::string_view name) {
+    Close();
+    if (deviceId < 0) {
+        return midi_result::kBadDeviceId;
+    }
+    // The list is taken again and the port opened through the very client that listed it,
+    // so the check of the name and the open see the same ports.
+    auto index = static_cast<std::size_t>(deviceId);
+    for (SystemPorts& system : ListPorts()) {
+        if (index >= system.names.size()) {
+            index -= system.names.size();
+            continue;
+        }
+        if (!name.empty() && system.names[index] != name) {
+            return midi_result::kBadDeviceId;
+        }
+        if (!system.client->OpenPort(static_cast<unsigned int>(index))) {
+            return midi_result::kAllocated;
+        }
+        open_ = std::move(system.client);
+        return midi_result::kOk;
+    }
+    return midi_result::kBadDeviceId;
+}
+
+int PortOutputs::Close() {
+    if (!open_) {
+        return midi_result::kInvalidHandle;
+    }
+    open_.reset();  // RtMidi lets queued messages leave before the port goes
+    return midi_result::kOk;
+}
+
+int PortOutputs::SendShort(std::uint32_t message) {
+    if (!open_) {
+        return midi_result::kInvalidHandle;
+    }
+    return open_->Send(ShortMessageBytes(message));
+}
+
+int PortOutputs::SendLong(std::span<const std::uint8_t> message) {
+    if (!open_) {
+        return midi_result::kInvalidHandle;
+    }
+    if (!IsCompleteSysEx(message)) {
+        return midi_result::kError;
+    }
+    return open_->Send(message);
+}
+
+int PortOutputs::Reset() {
+    if (!open_) {
+        return midi_result::kInvalidHandle;
+    }
+    int result = midi_result::kOk;
+    for (std::uint32_t message : SilencingMessages()) {
+        if (const int sent = open_->Send(ShortMessageBytes(message)); sent != midi_result::kOk) {
+            result = sent;
+        }
+    }
+    return result;
+}
+
+}  // namespace rollavox

@@ -1,0 +1,88 @@
+#include "sound/devices/RtMidiClient.h"
+
+#include <iostream>
+#include <sstream>
+
+#include "sound/MidiResult.h"
+#include "sound/devices/SoundLibraries.h"
+
+namespace rollavox {
+namespace {
+
+constexpr const char* kClientName = "Rollavox";
+constexpr const char* kPortName = "MIDI out";
+
+// RtMidi prints what goes wrong while it builds a client (no JACK server, no ALSA sequencer)
+// to std::cerr, before an error callback can be set. Clients are built on the user-interface
+// thread, the one thread that writes to std::cerr.
+class CerrToChatter {
+  public:
+    CerrToChatter() : saved_(std::cerr.rdbuf(captured_.rdbuf())) {}
+    ~CerrToChatter() {
+        std::cerr.rdbuf(saved_);
+        if (const std::string text = captured_.str(); !text.empty()) {
+            sound_libraries::Chatter("rtmidi", Trimmed(text));
+        }
+    }
+    CerrToChatter(const CerrToChatter&) = delete;
+    CerrToChatter& operator=(const CerrToChatter&) = delete;
+
+  private:
+    static std::string_view Trimmed(std::string_view text) {
+        const auto first = text.find_first_not_of(" \n");
+        const auto last = text.find_last_not_of(" \n");
+        return first == std::string_view::npos ? std::string_view{}
+                                               : text.substr(first, last - first + 1);
+    }
+
+    std::ostringstream captured_;
+    std::streambuf* saved_;
+};
+
+}  // namespace
+
+std::unique_ptr<RtMidiClient> RtMidiClient::Create(RtMidi::Api api) {
+    sound_libraries::Prepare();
+    std::unique_ptr<RtMidiOut> out;
+    {
+        const CerrToChatter quiet;
+        try {
+            out = std::make_unique<RtMidiOut>(api, kClientName);
+        } catch (const RtMidiError&) {
+            return nullptr;  // RtMidi has already said why, into the chatter
+        }
+    }
+    return std::unique_ptr<RtMidiClient>(new RtMidiClient(std::move(out)));
+}
+
+RtMidiClient::RtMidiClient(std::unique_ptr<RtMidiOut> out) : out_(std::move(out)) {
+    out_->setErrorCallback(&RtMidiClient::OnError, this);
+}
+
+void RtMidiClient::OnError(RtMidiError::Type /*type*/, const std::string& text, void* client) {
+    static_cast<RtMidiClient*>(client)->failed_ = true;
+    sound_libraries::Chatter("rtmidi", text);
+}
+
+std::vector<std::string> RtMidiClient::PortNames() {
+    std::vector<std::string> names;
+    const unsigned int count = out_->getPortCount();
+    for (unsigned int index = 0; index < count; ++index) {
+        names.push_back(out_->getPortName(index));
+    }
+    return names;
+}
+
+bool RtMidiClient::OpenPort(unsigned int index) {
+    failed_ = false;
+    out_->openPort(index, kPortName);
+    return out_->isPortOpen() && !failed_;
+}
+
+int RtMidiClient::Send(std::span<const std::uint8_t> bytes) {
+    failed_ = false;
+    out_->sendMessage(bytes.data(), bytes.size());
+    return failed_ ? midi_result::kError : midi_result::kOk;
+}
+
+}  // namespace rollavox

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <RtMidi.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rollavox {
+
+// One RtMidi output client of one MIDI API. RtMidi's complaints go to the sound library
+// chatter rather than std::cerr, and its errors become result codes instead of exceptions.
+class RtMidiClient {
+  public:
+    // Null when the API does not work here (no ALSA sequencer device, for one).
+    static std::unique_ptr<RtMidiClient> Create(RtMidi::Api api);
+
+    RtMidiClient(const RtMidiClient&) = delete;
+    RtMidiClient& operator=(const RtMidiClient&) = delete;
+
+    std::vector<std::string> PortNames();
+    // Connects to the output port at index; false when that failed.
+    bool OpenPort(unsigned int index);
+    // kOk, or kError when RtMidi reported a failure.
+    int Send(std::span<const std::uint8_t> bytes);
+
+  private:
+    explicit RtMidiClient(std::unique_ptr<RtMidiOut> out);
+    static void OnError(RtMidiError::Type type, const std::string& text, void* client);
+
+    std::unique_ptr<RtMidiOut> out_;
+    bool failed_ = false;
+};
+
+}  // namespace rollavox

@@ -1,0 +1,141 @@
+#include "sound/devices/SynthOutput.h"
+
+#include <chrono>
+#include <optional>
+#include <system_error>
+
+#include "sound/MidiResult.h"
+#include "sound/devices/DeviceMessages.h"
+#include "sound/devices/FluidAudioDriver.h"
+#include "sound/devices/FluidShortMessage.h"
+#include "sound/devices/SoundLibraries.h"
+
+namespace rollavox {
+namespace {
+
+// 256 x 2 frames at 44.1 kHz is about 12 ms: short enough that a key press sounds at once,
+// long enough not to crackle on an ordinary desktop.
+constexpr int kPeriodSize = 256;
+constexpr int kPeriods = 2;
+
+struct LoadedSoundFont {
+    std::filesystem::path path;
+    double loadMs;
+};
+
+std::optional<LoadedSoundFont> LoadFirstSoundFont(
+    fluid_synth_t* synth, const std::vector<std::filesystem::path>& candidates) {
+    for (const std::filesystem::path& candidate : candidates) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(candidate, error)) {
+            continue;  // absent is the normal case for most of the list
+        }
+        const auto start = std::chrono::steady_clock::now();
+        if (fluid_synth_sfload(synth, candidate.c_str(), 1) != FLUID_FAILED) {
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            return LoadedSoundFont{candidate, took.count()};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int SynthOutput::Open() {
+    Close();
+    sound_libraries::Prepare();
+    fluid::SettingsPtr settings{new_fluid_settings()};
+    if (!settings) {
+        return midi_result::kNoMemory;
+    }
+    fluid_settings_setint(settings.get(), "audio.period-size", kPeriodSize);
+    fluid_settings_setint(settings.get(), "audio.periods", kPeriods);
+    fluid::SynthPtr synth{new_fluid_synth(settings.get())};
+    if (!synth) {
+        return midi_result::kNoMemory;
+    }
+    const std::optional<LoadedSoundFont> soundFont =
+        LoadFirstSoundFont(synth.get(), options_.soundFonts);
+    if (!soundFont) {
+        return midi_result::kNoDriver;
+    }
+    fluid::AudioDriverPtr driver;
+    if (!options_.offline) {
+        driver = fluid::OpenAudioDriver(settings.get(), synth.get());
+        if (!driver) {
+            return midi_result::kAllocated;
+        }
+    }
+    // Read back rather than assume: a driver may impose its own rate (JACK does).
+    int periodSize = 0;
+    int periods = 0;
+    double sampleRate = 0.0;
+    fluid_settings_getint(settings.get(), "audio.period-size", &periodSize);
+    fluid_settings_getint(settings.get(), "audio.periods", &periods);
+    fluid_settings_getnum(settings.get(), "synth.sample-rate", &sampleRate);
+
+    settings_ = std::move(settings);
+    synth_ = std::move(synth);
+    driver_ = std::move(driver);
+    soundFontPath_ = soundFont->path;
+    soundFontLoadMs_ = soundFont->loadMs;
+    sampleRate_ = sampleRate;
+    latencyMs_ = sampleRate > 0.0 ? 1000.0 * periodSize * periods / sampleRate : 0.0;
+    return midi_result::kOk;
+}
+
+int SynthOutput::Close() {
+    if (!synth_) {
+        return midi_result::kInvalidHandle;
+    }
+    driver_.reset();
+    synth_.reset();
+    settings_.reset();
+    return midi_result::kOk;
+}
+
+int SynthOutput::SendShort(std::uint32_t message) {
+    if (!synth_) {
+        return midi_result::kInvalidHandle;
+    }
+    return fluid::SendShortMessage(synth_.get(), message);
+}
+
+int SynthOutput::SendLong(std::span<const std::uint8_t> message) {
+    if (!synth_) {
+        return midi_result::kInvalidHandle;
+    }
+    if (!IsCompleteSysEx(message)) {
+        return midi_result::kError;
+    }
+    const auto body = message.subspan(1, message.size() - 2);
+    if (fluid_synth_sysex(synth_.get(), reinterpret_cast<const char*>(body.data()),
+                          static_cast<int>(body.size()), nullptr, nullptr, nullptr,
+                          0) != FLUID_OK) {
+        return midi_result::kError;
+    }
+    fluid_synth_system_reset(synth_.get());
+    return midi_result::kOk;
+}
+
+int SynthOutput::Reset() {
+    if (!synth_) {
+        return midi_result::kInvalidHandle;
+    }
+    for (std::uint32_t message : SilencingMessages()) {
+        fluid::SendShortMessage(synth_.get(), message);
+    }
+    return midi_result::kOk;
+}
+
+std::vector<float> SynthOutput::Render(int frames) {
+    if (!synth_ || !options_.offline || frames <= 0) {
+        return {};
+    }
+    std::vector<float> samples(2 * static_cast<std::size_t>(frames));
+    fluid_synth_write_float(synth_.get(), frames, samples.data(), 0, 2, samples.data(), 1, 2);
+    return samples;
+}
+
+}  // namespace rollavox

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "sound/devices/FluidHandles.h"
+#include "sound/devices/SoundFontCandidates.h"
+
+namespace rollavox {
+
+struct SynthOptions {
+    // Tried in order; the first that FluidSynth loads is used.
+    std::vector<std::filesystem::path> soundFonts = DefaultSoundFontCandidates();
+    // No audio device at all: the sound exists only as what Render returns.
+    bool offline = false;
+};
+
+// The built-in synthesizer (device -1): FluidSynth with a General MIDI SoundFont, playing
+// through the system's audio with a short buffer. Every call answers a midi_result code.
+class SynthOutput {
+  public:
+    explicit SynthOutput(SynthOptions options = {}) : options_(std::move(options)) {}
+
+    // kNoDriver when no candidate SoundFont loads, kAllocated when no audio output opens.
+    int Open();
+    int Close();
+    int SendShort(std::uint32_t message);
+    // The bytes between F0 and F7 go to FluidSynth, then the whole synth is reset: FluidSynth
+    // acts on only some of the system-on messages, and after any of them a player expects a
+    // synth in its power-on state.
+    int SendLong(std::span<const std::uint8_t> message);
+    int Reset();
+
+    // Offline only: the next frames of sound, left and right interleaved. Empty when closed
+    // or when an audio device consumes the sound.
+    std::vector<float> Render(int frames);
+
+    bool isOpen() const { return synth_ != nullptr; }
+    const std::filesystem::path& soundFontPath() const { return soundFontPath_; }
+    double soundFontLoadMs() const { return soundFontLoadMs_; }
+    // Period size x periods / sample rate, as FluidSynth holds them after the driver opened.
+    double latencyMs() const { return latencyMs_; }
+    double sampleRate() const { return sampleRate_; }
+
+  private:
+    SynthOptions options_;
+    // Declared so that destruction stops the audio first and frees the settings last.
+    fluid::SettingsPtr settings_;
+    fluid::SynthPtr synth_;
+    fluid::AudioDriverPtr driver_;
+    std::filesystem::path soundFontPath_;
+    double soundFontLoadMs_ = 0.0;
+    double latencyMs_ = 0.0;
+    double sampleRate_ = 0.0;
+};
+
+}  // namespace rollavox

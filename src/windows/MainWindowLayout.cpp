@@ -1,0 +1,75 @@
+#include "windows/MainWindowLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "windows/ScreenScale.h"
+
+namespace rollavox {
+namespace {
+
+constexpr int kFirstBlackKey = kWhiteKeyCount;
+
+// Black keys after which the white-key pair has no black key between it.
+constexpr std::array kKeysBeforeAGap = {37, 39, 42, 44, 47, 49, 52, 54, 57};
+
+constexpr std::array<double, kTransportLabelCount> kLabelFractions = {0.03, 0.16, 0.31, 0.445,
+                                                                      0.55, 0.74, 0.89};
+
+constexpr double kLyricsPoints = 14.25;
+constexpr double kLabelPoints = 18.0;
+
+}  // namespace
+
+PixelRect ToPixels(const Rect& rect) {
+    const long left = std::lround(rect.left);
+    const long top = std::lround(rect.top);
+    const long right = std::lround(rect.left + rect.width);
+    const long bottom = std::lround(rect.top + rect.height);
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+            static_cast<int>(bottom - top)};
+}
+
+int BlackKeySlot(int keyIndex) {
+    const auto gapsBefore = std::count_if(kKeysBeforeAGap.begin(), kKeysBeforeAGap.end(),
+                                          [keyIndex](int gapAfter) { return gapAfter < keyIndex; });
+    return keyIndex - kFirstBlackKey + static_cast<int>(gapsBefore);
+}
+
+double FontPixels(double points, double factor) {
+    return points * 96.0 / 72.0 * factor;
+}
+
+MainWindowGeometry LayOutMainWindow(double w, double h, double factor) {
+    MainWindowGeometry g;
+    for (int i = 0; i < kWhiteKeyCount; ++i) {
+        g.whiteKeys[i] = {0.014 * w + i * 0.028 * w, 0.7 * h, 0.025 * w, 0.2 * h};
+    }
+    for (int j = 0; j < kBlackKeyCount; ++j) {
+        const int slot = BlackKeySlot(kFirstBlackKey + j);
+        g.blackKeys[j] = {0.0314 * w + slot * 0.028 * w, 0.7 * h, 0.017 * w, 0.1 * h};
+    }
+    g.keySizeUnit = 0.1 * h;
+    g.litBlackKeyShortening = 0.005 * h;
+
+    g.lyricsBox = {0.05 * w, 0.06 * h, 0.9 * w, 0.45 * h};
+    for (int i = 0; i < kTransportLabelCount; ++i) {
+        g.labels[i] = {kLabelFractions[i] * w, 0.55 * h};
+    }
+    // The side strips start at a fraction of the width: level with the lyrics box on 4:3 only.
+    g.leftBorder = {0, 0.045 * w, 0.05 * w, 0.45 * h};
+    g.rightBorder = {0.95 * w, 0.045 * w, 0.05 * w, 0.45 * h};
+    g.topBorder = {0, 0, w, 0.06 * h};
+
+    g.lyricsFontPixels = FontPixels(kLyricsPoints, factor);
+    g.labelFontPixels = FontPixels(kLabelPoints, factor);
+    g.caretSize = CaretSize(factor);
+    return g;
+}
+
+const Rect& KeyRect(const MainWindowGeometry& geometry, int keyIndex) {
+    return keyIndex < kWhiteKeyCount ? geometry.whiteKeys[keyIndex]
+                                     : geometry.blackKeys[keyIndex - kFirstBlackKey];
+}
+
+}  // namespace rollavox

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+
+#include "sound/KeyTables.h"
+
+namespace rollavox {
+
+// A place on the main window in pixels, fractional as the layout computes it.
+struct Rect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+struct Point {
+    double left = 0;
+    double top = 0;
+    bool operator==(const Point&) const = default;
+};
+
+// The same place in whole pixels: each edge rounded on its own, so neighbours keep their gaps.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+PixelRect ToPixels(const Rect& rect);
+
+// The transport labels from left to right.
+enum class TransportLabelId { Open, Pause, Play, Midi, Melody, Reset, Exit };
+inline constexpr int kTransportLabelCount = 7;
+inline constexpr int kBlackKeyCount = kKeyCount - kWhiteKeyCount;
+
+// Where everything of the main window goes on a window of width x height pixels.
+struct MainWindowGeometry {
+    std::array<Rect, kWhiteKeyCount> whiteKeys;  // key index 0..34
+    std::array<Rect, kBlackKeyCount> blackKeys;  // key index 35..59
+    double keySizeUnit = 0;                      // the height of a black key at rest
+    double litBlackKeyShortening = 0;            // taken off a lit black key's lower end
+    Rect lyricsBox;
+    std::array<Point, kTransportLabelCount> labels;  // by TransportLabelId
+    Rect leftBorder;
+    Rect rightBorder;
+    Rect topBorder;
+    double lyricsFontPixels = 0;
+    double labelFontPixels = 0;
+    int caretSize = 0;  // the lyrics box's square caret
+};
+
+MainWindowGeometry LayOutMainWindow(double width, double height, double factor);
+
+// The place of a key by key index, white or black.
+const Rect& KeyRect(const MainWindowGeometry& geometry, int keyIndex);
+
+// The white-key pitch position of a black key (35..59): it straddles white keys slot and slot + 1.
+int BlackKeySlot(int keyIndex);
+
+// A font size given in points, in pixels at a scale factor (96 pixels to the inch).
+double FontPixels(double points, double factor);
+
+}  // namespace rollavox

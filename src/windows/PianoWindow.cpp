@@ -1,0 +1,144 @@
+#include "windows/PianoWindow.h"
+
+#include <QMouseEvent>
+#include <QScreen>
+
+#include "lyrics/LyricsBox.h"
+#include "windows/ClassicLook.h"
+#include "windows/OnScreenKeyboard.h"
+#include "windows/ScreenScale.h"
+#include "windows/StretchedPicture.h"
+#include "windows/TransportLabel.h"
+
+// Resources of a static library must be registered by name, from outside any namespace.
+static void RegisterBorderPictures() {
+    Q_INIT_RESOURCE(borders);
+}
+
+namespace rollavox {
+namespace {
+
+struct LabelSpec {
+    const char* text;
+    void (PianoWindow::*clicked)();
+};
+
+// By TransportLabelId, left to right.
+const std::array<LabelSpec, kTransportLabelCount> kLabels = {{
+    {"OPEN", &PianoWindow::openClicked},
+    {"PAUSE", &PianoWindow::pauseClicked},
+    {"PLAY", &PianoWindow::playClicked},
+    {"MIDI", &PianoWindow::midiClicked},
+    {"MELODY", &PianoWindow::melodyClicked},
+    {"RESET", &PianoWindow::resetClicked},
+    {"EXIT", &PianoWindow::exitClicked},
+}};
+
+// Qt keeps a window off the taskbar only as a tool window; outside Windows a window manager may
+// refuse a tool window full screen, so there the window keeps its taskbar entry.
+Qt::WindowFlags MainWindowFlags() {
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+#ifdef Q_OS_WIN
+    flags |= Qt::Tool;
+#endif
+    return flags;
+}
+
+void SetPlace(QWidget& widget, const Rect& place) {
+    const PixelRect pixels = ToPixels(place);
+    widget.setGeometry(pixels.left, pixels.top, pixels.width, pixels.height);
+}
+
+}  // namespace
+
+PianoWindow::PianoWindow(QWidget* parent) : QWidget(parent, MainWindowFlags()) {
+    RegisterBorderPictures();
+    setWindowTitle(QStringLiteral("Rollavox"));
+    setAutoFillBackground(true);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, QColor(kBlack));
+    setPalette(colors);
+    // Moves over bare background reset the label colours; only the window sees those.
+    setMouseTracking(true);
+
+    lyrics_ = new LyricsBox(this);
+    for (int i = 0; i < kTransportLabelCount; ++i) {
+        labels_[i] = new TransportLabel(QString::fromLatin1(kLabels[i].text), this);
+        connect(labels_[i], &TransportLabel::clicked, this, kLabels[i].clicked);
+    }
+    leftBorder_ = new StretchedPicture(QStringLiteral(":/borders/vertical.png"), this);
+    rightBorder_ = new StretchedPicture(QStringLiteral(":/borders/vertical.png"), this);
+    topBorder_ = new StretchedPicture(QStringLiteral(":/borders/horizontal.png"), this);
+    keys_ = new OnScreenKeyboard(*this);
+    connect(keys_, &OnScreenKeyboard::keyPressed, this, &PianoWindow::keyPressed);
+    connect(keys_, &OnScreenKeyboard::keyReleased, this, &PianoWindow::keyReleased);
+
+    ShowEnabledLabels(EnabledLabels(TransportSituation::Idle));
+    lyrics_->ShowIdleText();
+}
+
+TransportLabel& PianoWindow::label(TransportLabelId id) const {
+    return *labels_[static_cast<int>(id)];
+}
+
+void PianoWindow::ShowEnabledLabels(const TransportLabelStates& states) {
+    label(TransportLabelId::Open).setEnabled(states.open);
+    label(TransportLabelId::Play).setEnabled(states.play);
+    label(TransportLabelId::Melody).setEnabled(states.melody);
+    label(TransportLabelId::Pause).setEnabled(states.pause);
+    label(TransportLabelId::Reset).setEnabled(states.reset);
+}
+
+void PianoWindow::ResetTransportColors() {
+    for (TransportLabel* label : labels_) {
+        label->ResetColor();
+    }
+}
+
+void PianoWindow::LayOut(QSize screenSize) {
+    const double factor =
+        ScreenScaleFactor(static_cast<long long>(screenSize.width()) * kTwipsPerPixel);
+    const MainWindowGeometry g = LayOutMainWindow(screenSize.width(), screenSize.height(), factor);
+
+    keys_->Place(g);
+    SetPlace(*lyrics_, g.lyricsBox);
+    lyrics_->SetSizes(g.lyricsFontPixels, g.caretSize);
+    for (int i = 0; i < kTransportLabelCount; ++i) {
+        labels_[i]->SetFontPixels(g.labelFontPixels);
+        labels_[i]->move(static_cast<int>(std::lround(g.labels[i].left)),
+                         static_cast<int>(std::lround(g.labels[i].top)));
+    }
+    SetPlace(*leftBorder_, g.leftBorder);
+    SetPlace(*rightBorder_, g.rightBorder);
+    SetPlace(*topBorder_, g.topBorder);
+    laidOut_ = true;
+}
+
+// Laid out once, before the first showing reaches the screen; later changes of the screen leave
+// the layout as it is.
+void PianoWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (laidOut_) {
+        return;
+    }
+    const QScreen* screen = this->screen();
+    setGeometry(screen->geometry());
+    LayOut(screen->size());
+    lyrics_->setFocus();
+}
+
+bool PianoWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        emit activated();
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        emit deactivated();
+    }
+    return QWidget::event(event);
+}
+
+void PianoWindow::mouseMoveEvent(QMouseEvent* event) {
+    ResetTransportColors();
+    QWidget::mouseMoveEvent(event);
+}
+
+}  // namespace rollavox

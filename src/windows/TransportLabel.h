@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLabel>
+#include <QRgb>
+
+namespace rollavox {
+
+// A clickable word of the transport row. It turns red when the pointer moves over it and keeps
+// that colour until the window resets it; disabled, it is drawn grey and takes no clicks.
+class TransportLabel final : public QLabel {
+    Q_OBJECT
+
+  public:
+    TransportLabel(const QString& text, QWidget* parent);
+
+    // The label sizes itself to its text in the new font.
+    void SetFontPixels(double pixels);
+    void ResetColor();
+    QRgb textColor() const { return color_; }
+
+  signals:
+    void clicked();
+
+  protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    void SetTextColor(QRgb color);
+
+    QRgb color_ = 0;
+    bool pressed_ = false;
+};
+
+}  // namespace rollavox

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "settings/OutputSelection.h"
+
+namespace rollavox::testing {
+
+// Keeps the messages shown, as "title|text" (the title is empty for the program's own).
+class FakeDialogs final : public Dialogs {
+  public:
+    bool AskYesNo(const std::string& text) override {
+        questions.push_back(text);
+        return false;
+    }
+    void ShowMessage(const std::string& text, const std::string& title) override {
+        messages.push_back(title + "|" + text);
+    }
+
+    std::vector<std::string> questions;
+    std::vector<std::string> messages;
+};
+
+}  // namespace rollavox::testing

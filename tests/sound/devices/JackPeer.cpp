@@ -1,0 +1,130 @@
+#include "sound/devices/JackPeer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "sound/devices/PortOutputs.h"
+
+namespace rollavox::devices::testing {
+namespace {
+
+constexpr const char* kDumpClient = "rollavox-peer";
+constexpr std::chrono::seconds kServerStart{10};
+constexpr std::chrono::seconds kPortAppears{10};
+constexpr std::chrono::milliseconds kPoll{50};
+
+// One name per test process, so tests run in parallel each talk to their own server.
+std::string UniqueServerName() {
+    return "rollavox-test-" + std::to_string(getpid());
+}
+
+bool IsHexByte(const std::string& token) {
+    return token.size() == 2 && std::isxdigit(static_cast<unsigned char>(token[0])) &&
+           std::isxdigit(static_cast<unsigned char>(token[1]));
+}
+
+// "   0: 90 3c 64 note on  (channel  0): ..." -> "90 3C 64"; empty for other lines.
+std::string MessageOfDumpLine(const std::string& line) {
+    const auto colon = line.find(':');
+    if (colon == std::string::npos) {
+        return {};
+    }
+    std::istringstream tokens(line.substr(colon + 1));
+    std::string token;
+    std::string message;
+    while (tokens >> token && IsHexByte(token)) {
+        std::transform(token.begin(), token.end(), token.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        message += message.empty() ? token : " " + token;
+    }
+    return message;
+}
+
+}  // namespace
+
+JackPeer::JackPeer()
+    : serverName_(UniqueServerName()), serverEnv_("JACK_DEFAULT_SERVER", serverName_) {}
+
+JackPeer::~JackPeer() {
+    dump_.reset();  // the client goes before its server
+    server_.reset();
+}
+
+JackPeer::StartResult JackPeer::Start() {
+    for (const char* tool : {"jackd", "jack_wait", "jack_midi_dump"}) {
+        if (!OnPath(tool)) {
+            return {std::string(tool) + " is not installed (package jackd2)", true};
+        }
+    }
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"jackd", "--no-realtime", "-n", serverName_, "-d", "dummy", "-r",
+                                 "44100", "-p", "256"},
+        folder_ / "jackd.log");
+    ChildProcess wait({"jack_wait", "-s", serverName_, "-w", "-t", "10"}, folder_ / "wait.log");
+    const auto waited =
+        wait.WaitForExit(std::chrono::duration_cast<std::chrono::milliseconds>(kServerStart));
+    if (!server_->Running() || !waited || *waited != 0) {
+        return {"jackd -d dummy did not start here: " + ServerLog(), true};
+    }
+    dump_ = std::make_unique<ChildProcess>(std::vector<std::string>{"jack_midi_dump", kDumpClient},
+                                           folder_ / "dump.log");
+    if (!WaitForPortListed(true, kPortAppears)) {
+        return {"the port list never showed " + inputPortName() + "; jackd said: " + ServerLog(),
+                false};
+    }
+    return {};
+}
+
+std::string JackPeer::inputPortName() const {
+    return std::string(kDumpClient) + ":input";
+}
+
+std::vector<std::string> JackPeer::Received(std::size_t count,
+                                            std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::vector<std::string> messages;
+    do {
+        messages.clear();
+        std::ifstream dump(folder_ / "dump.log");
+        std::string line;
+        while (std::getline(dump, line)) {
+            if (std::string message = MessageOfDumpLine(line); !message.empty()) {
+                messages.push_back(std::move(message));
+            }
+        }
+        if (messages.size() >= count) {
+            break;
+        }
+        std::this_thread::sleep_for(kPoll);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return messages;
+}
+
+bool JackPeer::StopDump() {
+    dump_.reset();
+    return WaitForPortListed(false, kPortAppears);
+}
+
+bool JackPeer::WaitForPortListed(bool listed, std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    PortOutputs ports;
+    do {
+        const std::vector<std::string> names = ports.Names();
+        if ((std::find(names.begin(), names.end(), inputPortName()) != names.end()) == listed) {
+            return true;
+        }
+        std::this_thread::sleep_for(kPoll);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+std::string JackPeer::ServerLog() const {
+    return folder_.Read("jackd.log");
+}
+
+}  // namespace rollavox::devices::testing

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sound/devices/ChildProcess.h"
+#include "sound/devices/ScopedEnv.h"
+#include "support/TempFolder.h"
+
+namespace rollavox::devices::testing {
+
+// A private JACK server on the dummy driver (no sound card needed) with jack_midi_dump
+// listening on it. JACK clients of this process reach that server while the peer lives.
+class JackPeer {
+  public:
+    JackPeer();
+    ~JackPeer();
+    JackPeer(const JackPeer&) = delete;
+    JackPeer& operator=(const JackPeer&) = delete;
+
+    // Empty when the server runs and the dump's input is listed among our ports; otherwise
+    // why not. skippable tells whether the reason is the machine (no jackd, server would not
+    // start) rather than a fault of ours.
+    struct StartResult {
+        std::string failure;
+        bool skippable = false;
+    };
+    StartResult Start();
+
+    // The dump's input port, as our port list names it.
+    std::string inputPortName() const;
+    // The messages the dump has printed so far, as "90 3C 64", waiting up to timeout for at
+    // least `count` of them.
+    std::vector<std::string> Received(std::size_t count, std::chrono::milliseconds timeout) const;
+    // Ends jack_midi_dump, and waits until its port has left the list.
+    bool StopDump();
+
+  private:
+    bool WaitForPortListed(bool listed, std::chrono::milliseconds timeout) const;
+    std::string ServerLog() const;
+
+    rollavox::testing::TempFolder folder_;
+    std::string serverName_;
+    ScopedEnv serverEnv_;
+    std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<ChildProcess> dump_;
+};
+
+}  // namespace rollavox::devices::testing

@@ -1,0 +1,159 @@
+// External ports against a real peer: a private JACK server on the dummy driver with
+// jack_midi_dump listening, reached through RtMidi's JACK API as the program reaches it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sound/MidiMessage.h"
+#include "sound/MidiResult.h"
+#include "sound/devices/DeviceMidiBackend.h"
+#include "sound/devices/JackPeer.h"
+
+namespace rollavox {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::filesystem::path kTimGM6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// Long enough for a message to cross the server several times over.
+constexpr auto kArrival = 3s;
+constexpr auto kStraggler = 300ms;
+
+class JackPort : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto started = peer_.Start();
+        if (!started.failure.empty()) {
+            if (started.skippable) {
+                GTEST_SKIP() << started.failure;
+            }
+            FAIL() << started.failure;
+        }
+        const std::vector<std::string> names = backend_.OutputPortNames();
+        const auto found = std::find(names.begin(), names.end(), peer_.inputPortName());
+        ASSERT_NE(found, names.end());
+        peerId_ = static_cast<int>(found - names.begin());
+        portCount_ = static_cast<int>(names.size());
+    }
+
+    devices::testing::JackPeer peer_;
+    DeviceMidiBackend backend_{SynthOptions{{kTimGM6mb}, true}};
+    int peerId_ = -1;
+    int portCount_ = 0;
+};
+
+using Send = std::function<int(MidiBackend&)>;
+
+Send Short(int status, int data1, int data2) {
+    return [=](MidiBackend& backend) {
+        return backend.SendShort(PackShortMessage(status, data1, data2));
+    };
+}
+
+Send Long(std::vector<std::uint8_t> bytes) {
+    return [bytes](MidiBackend& backend) { return backend.SendLong(bytes); };
+}
+
+struct Delivery {
+    Send send;
+    std::string arrives;  // as the peer prints it
+};
+
+TEST_F(JackPort, MessagesArriveIntactAndNothingAfterClose) {
+    const std::vector<Delivery> deliveries{
+        {Short(0x90, 60, 100), "90 3C 64"},
+        {Short(0x80, 60, 0), "80 3C 00"},
+        {Short(0xC0, 5, 0), "C0 05"},
+        {Short(0xE0, 0x00, 0x40), "E0 00 40"},
+        {Long({0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7}),
+         "F0 41 10 42 12 40 00 7F 00 41 F7"},
+        {Long({0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}), "F0 7E 7F 09 01 F7"},
+    };
+    ASSERT_EQ(backend_.Open(peerId_, peer_.inputPortName()), midi_result::kOk);
+    std::vector<std::string> expected;
+    for (const Delivery& delivery : deliveries) {
+        EXPECT_EQ(delivery.send(backend_), midi_result::kOk) << delivery.arrives;
+        expected.push_back(delivery.arrives);
+    }
+    EXPECT_EQ(backend_.Close(), midi_result::kOk);
+    EXPECT_EQ(Short(0x90, 64, 100)(backend_), midi_result::kInvalidHandle);
+
+    EXPECT_EQ(peer_.Received(expected.size(), kArrival), expected);
+    EXPECT_EQ(peer_.Received(expected.size() + 1, kStraggler), expected);
+}
+
+struct OpenCase {
+    const char* name;
+    // Where and under what name, given the peer's place and name and the list's length.
+    std::function<std::pair<int, std::string>(int id, const std::string& name, int count)> target;
+    int result;
+};
+
+class JackPortOpen : public JackPort, public ::testing::WithParamInterface<OpenCase> {};
+
+// An open that succeeds carries a note to the peer; one that fails leaves nothing open.
+TEST_P(JackPortOpen, OpensOnlyThePortListedThere) {
+    const auto [id, name] = GetParam().target(peerId_, peer_.inputPortName(), portCount_);
+    EXPECT_EQ(backend_.Open(id, name), GetParam().result);
+
+    const int sent = backend_.SendShort(PackShortMessage(0x90, 60, 100));
+    if (GetParam().result == midi_result::kOk) {
+        EXPECT_EQ(sent, midi_result::kOk);
+        backend_.Close();
+        EXPECT_EQ(peer_.Received(1, kArrival), std::vector<std::string>{"90 3C 64"});
+    } else {
+        EXPECT_EQ(sent, midi_result::kInvalidHandle);
+        EXPECT_TRUE(peer_.Received(1, kStraggler).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, JackPortOpen,
+    ::testing::Values(OpenCase{"ListedName",
+                               [](int id, const std::string& name, int) {
+                                   return std::pair{id, name};
+                               },
+                               midi_result::kOk},
+                      OpenCase{"NameNotChecked",
+                               [](int id, const std::string&, int) {
+                                   return std::pair{id, std::string()};
+                               },
+                               midi_result::kOk},
+                      OpenCase{"AnotherPortsName",
+                               [](int id, const std::string&, int) {
+                                   return std::pair{id, std::string("rollavox-other:input")};
+                               },
+                               midi_result::kBadDeviceId},
+                      OpenCase{"PastTheList",
+                               [](int, const std::string& name, int count) {
+                                   return std::pair{count, name};
+                               },
+                               midi_result::kBadDeviceId}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JackPort, VanishedPortIsBadDeviceId) {
+    ASSERT_TRUE(peer_.StopDump());
+    EXPECT_EQ(backend_.Open(peerId_, peer_.inputPortName()), midi_result::kBadDeviceId);
+    EXPECT_EQ(backend_.SendShort(PackShortMessage(0x90, 60, 100)), midi_result::kInvalidHandle);
+}
+
+// Choosing the synthesizer lets go of the port: no later note reaches the peer, not even once
+// the synthesizer is closed in turn.
+TEST_F(JackPort, OpeningTheSynthesizerClosesThePort) {
+    ASSERT_EQ(backend_.Open(peerId_, peer_.inputPortName()), midi_result::kOk);
+    EXPECT_EQ(backend_.SendShort(PackShortMessage(0x90, 60, 100)), midi_result::kOk);
+    ASSERT_EQ(backend_.Open(kBuiltInSynthDevice, ""), midi_result::kOk);
+    EXPECT_EQ(backend_.SendShort(PackShortMessage(0x90, 62, 100)), midi_result::kOk);
+    EXPECT_EQ(backend_.Close(), midi_result::kOk);
+    EXPECT_EQ(backend_.SendShort(PackShortMessage(0x90, 64, 100)), midi_result::kInvalidHandle);
+
+    EXPECT_EQ(peer_.Received(1, kArrival), std::vector<std::string>{"90 3C 64"});
+    EXPECT_EQ(peer_.Received(2, kStraggler), std::vector<std::string>{"90 3C 64"});
+}
+
+}  // namespace
+}  // namespace rollavox

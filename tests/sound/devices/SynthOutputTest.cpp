@@ -1,0 +1,264 @@
+// The built-in synthesizer driven offline, judged by the sound it renders.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sound/MidiMessage.h"
+#include "sound/MidiResult.h"
+#include "sound/devices/AudioMeasures.h"
+#include "sound/devices/SynthOutput.h"
+#include "support/TempFolder.h"
+
+namespace rollavox {
+namespace {
+
+using devices::testing::FundamentalHz;
+using devices::testing::HarmonicProfile;
+using devices::testing::MonoMix;
+using devices::testing::ProfileDistance;
+using devices::testing::Rms;
+
+const std::filesystem::path kTimGM6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// Within 2 %: a semitone away is 5.9 %.
+constexpr double kPitchTolerance = 0.02;
+constexpr int kVelocity = 100;
+// Sounds undiminished for as long as a note is held, so whatever is heard after a reset was
+// left on by it.
+constexpr int kChurchOrgan = 19;
+
+double NoteHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
+
+std::uint32_t NoteOn(int note, int channel = 0) {
+    return PackShortMessage(0x90 + channel, note, kVelocity);
+}
+std::uint32_t NoteOff(int note, int channel = 0) {
+    return PackShortMessage(0x80 + channel, note, 0);
+}
+std::uint32_t Program(int program, int channel = 0) {
+    return PackShortMessage(0xC0 + channel, program, 0);
+}
+std::uint32_t Controller(int controller, int value, int channel = 0) {
+    return PackShortMessage(0xB0 + channel, controller, value);
+}
+std::uint32_t Bend(int lsb, int msb, int channel = 0) {
+    return PackShortMessage(0xE0 + channel, lsb, msb);
+}
+
+class OfflineSynth : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(synth_.Open(), midi_result::kOk) << "needs " << kTimGM6mb; }
+
+    void Send(const std::vector<std::uint32_t>& messages) {
+        for (std::uint32_t message : messages) {
+            ASSERT_EQ(synth_.SendShort(message), midi_result::kOk);
+        }
+    }
+
+    std::vector<float> RenderMono(double seconds) {
+        return MonoMix(synth_.Render(static_cast<int>(seconds * synth_.sampleRate())));
+    }
+
+    // The pitch of what sounds now, measured past the attack.
+    double SoundingPitchHz() {
+        RenderMono(0.1);
+        return FundamentalHz(RenderMono(0.2), synth_.sampleRate());
+    }
+
+    SynthOutput synth_{SynthOptions{{kTimGM6mb}, true}};
+};
+
+struct NoteCase {
+    int note;
+    double hz;
+};
+
+class NotePitch : public OfflineSynth, public ::testing::WithParamInterface<NoteCase> {};
+
+TEST_P(NotePitch, SoundsAtTheNotesFrequency) {
+    Send({NoteOn(GetParam().note)});
+    EXPECT_NEAR(SoundingPitchHz(), GetParam().hz, GetParam().hz * kPitchTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Piano, NotePitch,
+                         ::testing::Values(NoteCase{48, 130.81}, NoteCase{60, 261.63},
+                                           NoteCase{69, 440.0}, NoteCase{81, 880.0}),
+                         [](const auto& info) { return "Note" + std::to_string(info.param.note); });
+
+struct BendCase {
+    const char* name;
+    int lsb;
+    int msb;
+    double semitones;  // with the General MIDI default range of two semitones
+};
+
+class PitchBend : public OfflineSynth, public ::testing::WithParamInterface<BendCase> {};
+
+TEST_P(PitchBend, MovesThePitch) {
+    Send({Bend(GetParam().lsb, GetParam().msb), NoteOn(69)});
+    const double expected = NoteHz(69.0 + GetParam().semitones);
+    EXPECT_NEAR(SoundingPitchHz(), expected, expected * kPitchTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bends, PitchBend,
+                         ::testing::Values(BendCase{"Centre", 0x00, 0x40, 0.0},
+                                           BendCase{"WholeToneUp", 0x7F, 0x7F, 2.0},
+                                           BendCase{"SemitoneUp", 0x00, 0x60, 1.0},
+                                           BendCase{"WholeToneDown", 0x00, 0x00, -2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct InstrumentCase {
+    const char* name;
+    int program;
+};
+
+class ProgramChange : public OfflineSynth, public ::testing::WithParamInterface<InstrumentCase> {};
+
+// Compared with the piano of a second, untouched synth: same pitch, another tone colour.
+TEST_P(ProgramChange, ChangesTheToneButNotThePitch) {
+    constexpr int kHarmonics = 8;
+    constexpr double kOtherInstrument = 0.3;
+    SynthOutput piano{SynthOptions{{kTimGM6mb}, true}};
+    ASSERT_EQ(piano.Open(), midi_result::kOk);
+    ASSERT_EQ(piano.SendShort(NoteOn(69)), midi_result::kOk);
+    piano.Render(static_cast<int>(0.1 * piano.sampleRate()));
+    const std::vector<float> pianoSound =
+        MonoMix(piano.Render(static_cast<int>(0.2 * piano.sampleRate())));
+
+    Send({Program(GetParam().program), NoteOn(69)});
+    RenderMono(0.1);
+    const std::vector<float> sound = RenderMono(0.2);
+
+    const double rate = synth_.sampleRate();
+    EXPECT_NEAR(FundamentalHz(sound, rate), 440.0, 440.0 * kPitchTolerance);
+    EXPECT_GT(ProfileDistance(HarmonicProfile(sound, rate, 440.0, kHarmonics),
+                              HarmonicProfile(pianoSound, rate, 440.0, kHarmonics)),
+              kOtherInstrument);
+}
+
+INSTANTIATE_TEST_SUITE_P(Instruments, ProgramChange,
+                         ::testing::Values(InstrumentCase{"ReedOrgan", 20},
+                                           InstrumentCase{"Trumpet", 56},
+                                           InstrumentCase{"Clarinet", 71}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct HeldNotesCase {
+    const char* name;
+    std::vector<std::uint32_t> messages;
+};
+
+class ResetSilence : public OfflineSynth, public ::testing::WithParamInterface<HeldNotesCase> {};
+
+TEST_P(ResetSilence, LeavesNothingSounding) {
+    Send(GetParam().messages);
+    const double sounding = Rms(RenderMono(0.3));
+    ASSERT_GT(sounding, 1e-3) << "the notes should sound before the reset";
+
+    EXPECT_EQ(synth_.Reset(), midi_result::kOk);
+    RenderMono(0.5);  // the reverb's tail dies away
+    EXPECT_LT(Rms(RenderMono(0.5)), sounding * 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldNotes, ResetSilence,
+    ::testing::Values(
+        HeldNotesCase{"Chord", {Program(kChurchOrgan), NoteOn(60), NoteOn(64), NoteOn(67)}},
+        HeldNotesCase{"HeldByThePedal",
+                      {Program(kChurchOrgan), Controller(64, 127), NoteOn(60), NoteOff(60)}},
+        HeldNotesCase{
+            "OnSeveralChannels",
+            {Program(kChurchOrgan, 3), NoteOn(60, 3), Program(kChurchOrgan, 15), NoteOn(72, 15)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SysExCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+};
+
+class SysExReset : public OfflineSynth, public ::testing::WithParamInterface<SysExCase> {};
+
+// The reset must bring back the power-on state: the bend sent before it is gone.
+TEST_P(SysExReset, IsAcceptedAndRestoresThePowerOnState) {
+    Send({Bend(0x7F, 0x7F)});
+    EXPECT_EQ(synth_.SendLong(GetParam().bytes), midi_result::kOk);
+    Send({NoteOn(69)});
+    EXPECT_NEAR(SoundingPitchHz(), 440.0, 440.0 * kPitchTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Resets, SysExReset,
+    ::testing::Values(
+        SysExCase{"GeneralMidi", {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}},
+        SysExCase{"RolandGs", {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7}},
+        SysExCase{"YamahaXg", {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class IncompleteSysEx : public OfflineSynth, public ::testing::WithParamInterface<SysExCase> {};
+
+TEST_P(IncompleteSysEx, IsRefused) {
+    EXPECT_EQ(synth_.SendLong(GetParam().bytes), midi_result::kError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, IncompleteSysEx,
+                         ::testing::Values(SysExCase{"Empty", {}},
+                                           SysExCase{"NoEnd", {0xF0, 0x7E, 0x7F, 0x09, 0x01}},
+                                           SysExCase{"NoStart", {0x7E, 0x7F, 0x09, 0x01, 0xF7}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CandidatesCase {
+    const char* name;
+    std::vector<std::string> files;  // names in a temporary folder, made as given below
+};
+
+class NoSoundFont : public ::testing::TestWithParam<CandidatesCase> {};
+
+// "junk" is a file that is not a SoundFont, "folder" a folder; other names do not exist.
+TEST_P(NoSoundFont, IsNoDriverAndLeavesTheSynthClosed) {
+    rollavox::testing::TempFolder folder;
+    folder.Write("junk", "RIFF....not a SoundFont at all");
+    std::filesystem::create_directory(folder / "folder");
+    SynthOptions options{{}, true};
+    for (const std::string& file : GetParam().files) {
+        options.soundFonts.push_back(folder / file);
+    }
+    SynthOutput synth{options};
+
+    EXPECT_EQ(synth.Open(), midi_result::kNoDriver);
+    EXPECT_EQ(synth.SendShort(NoteOn(60)), midi_result::kInvalidHandle);
+    EXPECT_TRUE(synth.Render(64).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Candidates, NoSoundFont,
+                         ::testing::Values(CandidatesCase{"NoneGiven", {}},
+                                           CandidatesCase{"Missing", {"missing.sf2"}},
+                                           CandidatesCase{"NotASoundFont", {"junk"}},
+                                           CandidatesCase{"AFolder", {"folder"}},
+                                           CandidatesCase{"AllBad", {"missing.sf2", "junk"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SynthSoundFont, FirstCandidateThatLoadsIsUsed) {
+    rollavox::testing::TempFolder folder;
+    const auto junk = folder.Write("junk.sf2", "not a SoundFont");
+    SynthOutput synth{
+        SynthOptions{{folder / "missing.sf2", junk, kTimGM6mb, folder / "later.sf2"}, true}};
+
+    ASSERT_EQ(synth.Open(), midi_result::kOk);
+    EXPECT_EQ(synth.soundFontPath(), kTimGM6mb);
+    EXPECT_GT(synth.soundFontLoadMs(), 0.0);
+}
+
+// FluidSynth's own default buffer here is 64 x 16 frames, about 23 ms.
+TEST(SynthLatency, BufferIsShort) {
+    SynthOutput synth{SynthOptions{{kTimGM6mb}, true}};
+    ASSERT_EQ(synth.Open(), midi_result::kOk);
+    EXPECT_GT(synth.latencyMs(), 0.0);
+    EXPECT_LE(synth.latencyMs(), 12.0);
+}
+
+}  // namespace
+}  // namespace rollavox

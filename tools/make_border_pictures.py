@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Draws the main window's border pictures: a dark strip with a wavy light line along it.
+
+Writes assets/border-vertical.png (11 x 232, beside the lyrics box) and
+assets/border-horizontal.png (623 x 11, above it). Standard library only, so anyone can
+run it again after changing a colour or the wave:  python3 tools/make_border_pictures.py
+"""
+
+import math
+import pathlib
+import struct
+import zlib
+
+GROUND_EDGE = (10, 8, 26)
+GROUND_MIDDLE = (30, 24, 62)
+LINE = (236, 214, 150)
+WAVELENGTH = 29.0  # pixels along the strip
+AMPLITUDE = 2.6  # pixels across the strip
+HALF_THICKNESS = 0.7
+
+
+def mix(a, b, t):
+    return tuple(round(x + (y - x) * t) for x, y in zip(a, b))
+
+
+def strip(length, breadth):
+    """Rows across x columns along, for a strip lying along its length."""
+    centre = (breadth - 1) / 2.0
+    rows = []
+    for across in range(breadth):
+        row = []
+        # Darker towards both long edges, so the strip reads as a frame.
+        depth = 1.0 - abs(across - centre) / (centre + 0.5)
+        for along in range(length):
+            ground = mix(GROUND_EDGE, GROUND_MIDDLE, depth)
+            wave = centre + AMPLITUDE * math.sin(2.0 * math.pi * along / WAVELENGTH)
+            distance = abs(across - wave)
+            coverage = min(1.0, max(0.0, HALF_THICKNESS + 0.5 - distance))
+            row.append(mix(ground, LINE, coverage))
+        rows.append(row)
+    return rows
+
+
+def transpose(rows):
+    return [list(column) for column in zip(*rows)]
+
+
+def png(rows):
+    height = len(rows)
+    width = len(rows[0])
+    raw = b"".join(b"\x00" + bytes(v for pixel in row for v in pixel) for row in rows)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def main():
+    assets = pathlib.Path(__file__).resolve().parent.parent / "assets"
+    (assets / "border-horizontal.png").write_bytes(png(strip(623, 11)))
+    (assets / "border-vertical.png").write_bytes(png(transpose(strip(232, 11))))
+
+
+if __name__ == "__main__":
+    main()
