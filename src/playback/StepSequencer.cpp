@@ -99,15 +99,30 @@ void StepSequencer::EndPreviousMelodyNote() {
     }
 }
 
-void StepSequencer::RythmTick() {
+bool StepSequencer::AdvanceStep(bool applyVolume) {
     PlaybackState& state = parts_.state;
     const int s = state.currentStep;
     if (!UnlightStepKeys(s)) {
-        return;
+        return false;
     }
-    ApplyStepVolume(s);
+    if (applyVolume) {
+        ApplyStepVolume(s);
+    }
     state.currentStep = s + 1;
     litShift_ = state.transpose;
+    return true;
+}
+
+bool StepSequencer::AtSongEnd() {
+    return parts_.state.currentStep >= parts_.roll.SongLength();
+}
+
+void StepSequencer::RythmTick() {
+    PlaybackState& state = parts_.state;
+    const int s = state.currentStep;
+    if (!AdvanceStep(true)) {
+        return;
+    }
     ShowStepLyric(s + 2);
 
     if (parts_.roll.StepNoteCode(s + 1, 1) != kAbsent) {
@@ -131,7 +146,7 @@ void StepSequencer::RythmTick() {
         }
     }
 
-    if (state.currentStep >= parts_.roll.SongLength()) {
+    if (AtSongEnd()) {
         const int lastStep = state.currentStep;
         FinishSong();
         ScheduleTail(lastStep);
@@ -141,12 +156,9 @@ void StepSequencer::RythmTick() {
 void StepSequencer::MelodyTick() {
     PlaybackState& state = parts_.state;
     const int s = state.currentStep;
-    if (!UnlightStepKeys(s)) {
+    if (!AdvanceStep(true)) {
         return;
     }
-    ApplyStepVolume(s);
-    state.currentStep = s + 1;
-    litShift_ = state.transpose;
     ShowStepLyric(s + 2);
 
     if (parts_.roll.StepMelodyCode(s + 1) != kAbsent) {
@@ -161,7 +173,7 @@ void StepSequencer::MelodyTick() {
         parts_.keys.LightKey(note);
     }
 
-    if (state.currentStep >= parts_.roll.SongLength()) {
+    if (AtSongEnd()) {
         parts_.midi.AllNotesOff();
         FinishSong();
     }
@@ -173,11 +185,9 @@ void StepSequencer::SpeakerRythmTick() {
     }
     PlaybackState& state = parts_.state;
     const int s = state.currentStep;
-    if (!UnlightStepKeys(s)) {
+    if (!AdvanceStep(false)) {
         return;
     }
-    state.currentStep = s + 1;
-    litShift_ = state.transpose;
     ShowStepLyric(s + 2);
 
     int last = 0;
@@ -196,7 +206,7 @@ void StepSequencer::SpeakerRythmTick() {
         SpeakerStepTone(code + state.transpose);
     }
 
-    if (state.currentStep >= parts_.roll.SongLength()) {
+    if (AtSongEnd()) {
         FinishSong();
         parts_.tone.StopTone();
     }
@@ -208,11 +218,9 @@ void StepSequencer::SpeakerMelodyTick() {
     }
     PlaybackState& state = parts_.state;
     const int s = state.currentStep;
-    if (!UnlightStepKeys(s)) {
+    if (!AdvanceStep(false)) {
         return;
     }
-    state.currentStep = s + 1;
-    litShift_ = state.transpose;
     if (parts_.roll.StepMelodyCode(s + 1) != kAbsent) {
         parts_.tone.StopTone();
     }
@@ -225,7 +233,7 @@ void StepSequencer::SpeakerMelodyTick() {
         parts_.tone.PlayTone(static_cast<float>(NoteToFrequency(note)), kMelodyToneMs);
     }
 
-    if (state.currentStep >= parts_.roll.SongLength()) {
+    if (AtSongEnd()) {
         FinishSong();
         parts_.tone.StopTone();
     }

@@ -48,6 +48,10 @@ class StepSequencer {
     void SpeakerRythmTick();
     void SpeakerMelodyTick();
 
+    // The phases every tick begins with: the previous step's keys dark, its velocity change
+    // (MIDI only), the step counted. False when the tick's run was stopped meanwhile.
+    bool AdvanceStep(bool applyVolume);
+    bool AtSongEnd();
     // Each returns false when the tick's run was stopped while window events were handled;
     // the tick then ends at once, so no note starts after PAUSE or RESET.
     bool UnlightStepKeys(int step);
