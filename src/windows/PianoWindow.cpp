@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QScreen>
+#include <cmath>
 
 #include "lyrics/LyricsBox.h"
 #include "windows/ClassicLook.h"
@@ -54,6 +55,8 @@ void SetPlace(QWidget& widget, const Rect& place) {
 PianoWindow::PianoWindow(QWidget* parent) : QWidget(parent, MainWindowFlags()) {
     RegisterBorderPictures();
     setWindowTitle(QStringLiteral("Rollavox"));
+    // Full screen, not maximised under a panel, however the window is shown.
+    setWindowState(Qt::WindowFullScreen);
     setAutoFillBackground(true);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, QColor(kBlack));

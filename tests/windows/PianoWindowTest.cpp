@@ -37,7 +37,7 @@ class PianoWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         window = std::make_unique<PianoWindow>();
-        window->showFullScreen();
+        window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         const QSize screen = window->screen()->size();
         geometry = LayOutMainWindow(screen.width(), screen.height(),
@@ -58,6 +58,7 @@ class PianoWindowTest : public ::testing::Test {
 
 TEST_F(PianoWindowTest, CoversTheScreen) {
     EXPECT_EQ(window->geometry(), window->screen()->geometry());
+    EXPECT_TRUE(window->isFullScreen());
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(window->palette().color(QPalette::Window), QColor(kBlack));
 }

@@ -3,7 +3,7 @@
 
 Writes assets/border-vertical.png (11 x 232, beside the lyrics box) and
 assets/border-horizontal.png (623 x 11, above it). Standard library only, so anyone can
-run it again after changing a colour or the wave:  python3 tools/make_border_pictures.py
+run it again after changing a colour or the wave:  python3 tools/make-border-pictures.py
 """
 
 import math
