@@ -68,7 +68,7 @@ void ProfileDocument::Index() {
             sections_.push_back(
                 {static_cast<std::uint32_t>(entries_.size()), 0, static_cast<std::uint32_t>(next)});
             current = &sections_.back();
-            firstSectionByName_.try_emplace(LowerAscii(name),
+            firstSectionByName_.try_emplace(std::string(name),
                                             static_cast<std::uint32_t>(sections_.size() - 1));
         } else if (current != nullptr && !line.empty() && line.front() != ';') {
             const std::size_t equals = line.find('=');
@@ -85,8 +85,20 @@ void ProfileDocument::Index() {
     }
 }
 
+std::size_t ProfileDocument::NoCaseHash::operator()(std::string_view name) const {
+    std::size_t hash = 14695981039346656037ull;  // FNV-1a over the lower-case bytes
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(LowerChar(c))) * 1099511628211ull;
+    }
+    return hash;
+}
+
+bool ProfileDocument::NoCaseEqual::operator()(std::string_view a, std::string_view b) const {
+    return EqualNoCase(a, b);
+}
+
 const ProfileDocument::Section* ProfileDocument::FindSection(std::string_view name) const {
-    const auto found = firstSectionByName_.find(LowerAscii(Trim(name)));
+    const auto found = firstSectionByName_.find(Trim(name));
     return found == firstSectionByName_.end() ? nullptr : &sections_[found->second];
 }
 

@@ -51,7 +51,16 @@ class ProfileDocument {
     std::string text_;
     std::vector<Entry> entries_;
     std::vector<Section> sections_;
-    std::unordered_map<std::string, std::uint32_t> firstSectionByName_;
+    // Names are kept in lower case and looked up without making a lower-case copy.
+    struct NoCaseHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct NoCaseEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    std::unordered_map<std::string, std::uint32_t, NoCaseHash, NoCaseEqual> firstSectionByName_;
 };
 
 // ASCII lower case, as profile names are compared.
