@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "sound/MidiBackend.h"
 #include "sound/devices/PortOutputs.h"
 #include "sound/devices/SynthOutput.h"

@@ -1,9 +1,12 @@
 #include "sound/devices/RtMidiClient.h"
 
+#include <chrono>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "sound/MidiResult.h"
+#include "sound/devices/JackServerWatch.h"
 #include "sound/devices/SoundLibraries.h"
 
 namespace rollavox {
@@ -11,6 +14,10 @@ namespace {
 
 constexpr const char* kClientName = "Rollavox";
 constexpr const char* kPortName = "MIDI out";
+// RtMidi 5.0 frees a JACK client's ring buffer before it closes the client, while a process
+// cycle that began before the port was closed may still be reading it. A cycle's callback
+// takes microseconds; this is time enough for it to finish.
+constexpr std::chrono::milliseconds kJackCycleGrace{20};
 
 // RtMidi prints what goes wrong while it builds a client (no JACK server, no ALSA sequencer)
 // to std::cerr, before an error callback can be set. Clients are built on the user-interface
@@ -59,6 +66,13 @@ RtMidiClient::RtMidiClient(std::unique_ptr<RtMidiOut> out) : out_(std::move(out)
     out_->setErrorCallback(&RtMidiClient::OnError, this);
 }
 
+RtMidiClient::~RtMidiClient() {
+    if (portOpened_ && out_->getCurrentApi() == RtMidi::UNIX_JACK) {
+        out_->closePort();
+        std::this_thread::sleep_for(kJackCycleGrace);
+    }
+}
+
 void RtMidiClient::OnError(RtMidiError::Type /*type*/, const std::string& text, void* client) {
     static_cast<RtMidiClient*>(client)->failed_ = true;
     sound_libraries::Chatter("rtmidi", text);
@@ -75,11 +89,19 @@ std::vector<std::string> RtMidiClient::PortNames() {
 
 bool RtMidiClient::OpenPort(unsigned int index) {
     failed_ = false;
+    if (out_->getCurrentApi() == RtMidi::UNIX_JACK) {
+        serverWatch_ = std::make_unique<JackServerWatch>();
+    }
     out_->openPort(index, kPortName);
-    return out_->isPortOpen() && !failed_;
+    portOpened_ = out_->isPortOpen();
+    return portOpened_ && !failed_;
 }
 
 int RtMidiClient::Send(std::span<const std::uint8_t> bytes) {
+    // Once the JACK server has gone, RtMidi 5.0 waits without end for room in its queue.
+    if (serverWatch_ && serverWatch_->serverGone()) {
+        return midi_result::kError;
+    }
     failed_ = false;
     out_->sendMessage(bytes.data(), bytes.size());
     return failed_ ? midi_result::kError : midi_result::kOk;

@@ -10,6 +10,8 @@
 
 namespace rollavox {
 
+class JackServerWatch;
+
 // One RtMidi output client of one MIDI API. RtMidi's complaints go to the sound library
 // chatter rather than std::cerr, and its errors become result codes instead of exceptions.
 class RtMidiClient {
@@ -17,13 +19,14 @@ class RtMidiClient {
     // Null when the API does not work here (no ALSA sequencer device, for one).
     static std::unique_ptr<RtMidiClient> Create(RtMidi::Api api);
 
+    ~RtMidiClient();
     RtMidiClient(const RtMidiClient&) = delete;
     RtMidiClient& operator=(const RtMidiClient&) = delete;
 
     std::vector<std::string> PortNames();
     // Connects to the output port at index; false when that failed.
     bool OpenPort(unsigned int index);
-    // kOk, or kError when RtMidi reported a failure.
+    // kOk, or kError when RtMidi reported a failure or the JACK server has gone.
     int Send(std::span<const std::uint8_t> bytes);
 
   private:
@@ -32,6 +35,8 @@ class RtMidiClient {
 
     std::unique_ptr<RtMidiOut> out_;
     bool failed_ = false;
+    bool portOpened_ = false;
+    std::unique_ptr<JackServerWatch> serverWatch_;
 };
 
 }  // namespace rollavox

@@ -67,7 +67,7 @@ int SynthOutput::Open() {
             return midi_result::kAllocated;
         }
     }
-    // Read back rather than assume: a driver may impose its own rate (JACK does).
+    // Read back rather than assumed: FluidSynth keeps its own value where it refuses ours.
     int periodSize = 0;
     int periods = 0;
     double sampleRate = 0.0;

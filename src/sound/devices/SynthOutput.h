@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "sound/devices/FluidHandles.h"
@@ -40,7 +41,8 @@ class SynthOutput {
     bool isOpen() const { return synth_ != nullptr; }
     const std::filesystem::path& soundFontPath() const { return soundFontPath_; }
     double soundFontLoadMs() const { return soundFontLoadMs_; }
-    // Period size x periods / sample rate, as FluidSynth holds them after the driver opened.
+    // Period size x periods / sample rate, as FluidSynth's settings hold them once the driver
+    // is open. Under JACK the server's own buffer applies instead.
     double latencyMs() const { return latencyMs_; }
     double sampleRate() const { return sampleRate_; }
 

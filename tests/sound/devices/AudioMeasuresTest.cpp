@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sound/devices/AudioMeasures.h"
+#include "sound/devices/NamedCase.h"
 
 namespace rollavox::devices::testing {
 namespace {
@@ -26,8 +27,7 @@ double Sine(double hz, double t) {
     return std::sin(2.0 * std::numbers::pi * hz * t);
 }
 
-struct SignalCase {
-    const char* name;
+struct SignalCase : NamedCase {
     double hz;
     std::function<double(double hz, double t)> wave;
 };
@@ -43,14 +43,16 @@ TEST_P(Fundamental, IsFoundWithinAFractionOfAPercent) {
 INSTANTIATE_TEST_SUITE_P(
     Signals, Fundamental,
     ::testing::Values(
-        SignalCase{"SineMiddleC", 261.63, Sine}, SignalCase{"SineA440", 440.0, Sine},
-        SignalCase{"SineA880", 880.0, Sine},
+        SignalCase{{"SineMiddleC"}, 261.63, Sine}, SignalCase{{"SineA440"}, 440.0, Sine},
+        SignalCase{{"SineA880"}, 880.0, Sine},
         // The octave above louder than the note itself: still the note, not its octave.
-        SignalCase{"StrongSecondHarmonic", 261.63,
+        SignalCase{{"StrongSecondHarmonic"},
+                   261.63,
                    [](double hz, double t) { return 0.4 * Sine(hz, t) + Sine(2 * hz, t); }},
-        SignalCase{"Sawtooth", 130.81,
+        SignalCase{{"Sawtooth"},
+                   130.81,
                    [](double hz, double t) { return 2.0 * (hz * t - std::floor(hz * t)) - 1.0; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
 TEST(Fundamental, SilenceHasNone) {
     EXPECT_EQ(FundamentalHz(std::vector<float>(8820, 0.0f), kRate), 0.0);

@@ -6,9 +6,13 @@
 #include <cstdint>
 
 #include "sound/devices/DeviceMessages.h"
+#include "sound/devices/NamedCase.h"
 
 namespace rollavox {
 namespace {
+
+using devices::testing::CaseName;
+using devices::testing::NamedCase;
 
 // Every channel gets a note-off for each of its 128 notes, and after them All Sound Off.
 TEST(SilencingMessages, CoverEveryNoteOfEveryChannelThenCutTheSound) {
@@ -35,8 +39,7 @@ TEST(SilencingMessages, CoverEveryNoteOfEveryChannelThenCutTheSound) {
     }
 }
 
-struct SysExCase {
-    const char* name;
+struct SysExCase : NamedCase {
     std::vector<std::uint8_t> bytes;
     bool complete;
 };
@@ -49,12 +52,12 @@ TEST_P(CompleteSysEx, NeedsBothEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, CompleteSysEx,
-    ::testing::Values(SysExCase{"GeneralMidiReset", {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}, true},
-                      SysExCase{"Empty", {}, false}, SysExCase{"StartOnly", {0xF0}, false},
-                      SysExCase{"NoEnd", {0xF0, 0x7E, 0x7F}, false},
-                      SysExCase{"NoStart", {0x7E, 0x7F, 0xF7}, false},
-                      SysExCase{"NoteOn", {0x90, 0x3C, 0x64}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(SysExCase{{"GeneralMidiReset"}, {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}, true},
+                      SysExCase{{"Empty"}, {}, false}, SysExCase{{"StartOnly"}, {0xF0}, false},
+                      SysExCase{{"NoEnd"}, {0xF0, 0x7E, 0x7F}, false},
+                      SysExCase{{"NoStart"}, {0x7E, 0x7F, 0xF7}, false},
+                      SysExCase{{"NoteOn"}, {0x90, 0x3C, 0x64}, false}),
+    CaseName{});
 
 }  // namespace
 }  // namespace rollavox

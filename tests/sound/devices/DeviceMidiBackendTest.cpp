@@ -8,20 +8,21 @@
 #include "sound/MidiMessage.h"
 #include "sound/MidiResult.h"
 #include "sound/devices/DeviceMidiBackend.h"
+#include "sound/devices/NamedCase.h"
+#include "sound/devices/TestSynth.h"
 
 namespace rollavox {
 namespace {
 
-const std::filesystem::path kTimGM6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+using devices::testing::CaseName;
+using devices::testing::NamedCase;
+using devices::testing::OfflineTimGM6mb;
+
 const std::uint32_t kNoteOn = PackShortMessage(0x90, 60, 100);
 const std::vector<std::uint8_t> kGeneralMidiReset{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
 
-SynthOptions OfflineSynth() {
-    return SynthOptions{{kTimGM6mb}, true};
-}
-
 TEST(DeviceMidiBackend, DeviceMinusOneIsTheSynthesizer) {
-    DeviceMidiBackend backend{OfflineSynth()};
+    DeviceMidiBackend backend{OfflineTimGM6mb()};
     ASSERT_EQ(backend.Open(kBuiltInSynthDevice, ""), midi_result::kOk);
     EXPECT_TRUE(backend.synth().isOpen());
     EXPECT_EQ(backend.SendShort(kNoteOn), midi_result::kOk);
@@ -31,8 +32,7 @@ TEST(DeviceMidiBackend, DeviceMinusOneIsTheSynthesizer) {
     EXPECT_FALSE(backend.synth().isOpen());
 }
 
-struct ClosedCase {
-    const char* name;
+struct ClosedCase : NamedCase {
     SynthOptions synth;
     std::function<void(DeviceMidiBackend&)> before;
 };
@@ -51,19 +51,22 @@ TEST_P(NothingOpen, EveryCallIsInvalidHandle) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, NothingOpen,
-    ::testing::Values(ClosedCase{"NeverOpened", OfflineSynth(), [](DeviceMidiBackend&) {}},
-                      ClosedCase{"SynthClosed", OfflineSynth(),
+    ::testing::Values(ClosedCase{{"NeverOpened"}, OfflineTimGM6mb(), [](DeviceMidiBackend&) {}},
+                      ClosedCase{{"SynthClosed"},
+                                 OfflineTimGM6mb(),
                                  [](DeviceMidiBackend& backend) {
                                      backend.Open(kBuiltInSynthDevice, "");
                                      backend.Close();
                                  }},
-                      ClosedCase{"SynthWithoutSoundFont", SynthOptions{{}, true},
+                      ClosedCase{{"SynthWithoutSoundFont"},
+                                 SynthOptions{{}, true},
                                  [](DeviceMidiBackend& backend) {
                                      EXPECT_EQ(backend.Open(kBuiltInSynthDevice, ""),
                                                midi_result::kNoDriver);
                                  }},
                       // The failed open still closed the synth that was open before it.
-                      ClosedCase{"SynthThenMissingPort", OfflineSynth(),
+                      ClosedCase{{"SynthThenMissingPort"},
+                                 OfflineTimGM6mb(),
                                  [](DeviceMidiBackend& backend) {
                                      ASSERT_EQ(backend.Open(kBuiltInSynthDevice, ""),
                                                midi_result::kOk);
@@ -71,13 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
                                          static_cast<int>(backend.OutputPortNames().size());
                                      EXPECT_EQ(backend.Open(past, ""), midi_result::kBadDeviceId);
                                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
 class BadDeviceId : public ::testing::TestWithParam<int> {};
 
 // The parameter counts from the end of the port list, so it is past it on any machine.
 TEST_P(BadDeviceId, IsRefused) {
-    DeviceMidiBackend backend{OfflineSynth()};
+    DeviceMidiBackend backend{OfflineTimGM6mb()};
     const auto count = static_cast<int>(backend.OutputPortNames().size());
     EXPECT_EQ(backend.Open(count + GetParam(), ""), midi_result::kBadDeviceId);
 }
@@ -85,7 +88,7 @@ TEST_P(BadDeviceId, IsRefused) {
 INSTANTIATE_TEST_SUITE_P(PastTheList, BadDeviceId, ::testing::Values(0, 1, 1000));
 
 TEST(DeviceMidiBackend, IdsBelowTheSynthesizerAreRefused) {
-    DeviceMidiBackend backend{OfflineSynth()};
+    DeviceMidiBackend backend{OfflineTimGM6mb()};
     EXPECT_EQ(backend.Open(-2, ""), midi_result::kBadDeviceId);
 }
 

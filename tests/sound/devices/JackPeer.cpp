@@ -61,9 +61,11 @@ JackPeer::StartResult JackPeer::Start() {
             return {std::string(tool) + " is not installed (package jackd2)", true};
         }
     }
+    // Real-time scheduling, jackd's default, is kept: without it the dummy driver's cycles
+    // race with the clients', and MIDI events just after a connection get lost or doubled.
     server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"jackd", "--no-realtime", "-n", serverName_, "-d", "dummy", "-r",
-                                 "44100", "-p", "256"},
+        std::vector<std::string>{"jackd", "-n", serverName_, "-d", "dummy", "-r", "44100", "-p",
+                                 "256"},
         folder_ / "jackd.log");
     ChildProcess wait({"jack_wait", "-s", serverName_, "-w", "-t", "10"}, folder_ / "wait.log");
     const auto waited =
@@ -108,6 +110,11 @@ std::vector<std::string> JackPeer::Received(std::size_t count,
 bool JackPeer::StopDump() {
     dump_.reset();
     return WaitForPortListed(false, kPortAppears);
+}
+
+void JackPeer::StopServer() {
+    server_.reset();
+    dump_.reset();
 }
 
 bool JackPeer::WaitForPortListed(bool listed, std::chrono::milliseconds timeout) const {

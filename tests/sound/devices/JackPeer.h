@@ -36,6 +36,8 @@ class JackPeer {
     std::vector<std::string> Received(std::size_t count, std::chrono::milliseconds timeout) const;
     // Ends jack_midi_dump, and waits until its port has left the list.
     bool StopDump();
+    // Ends the JACK server under its clients, as a crash of it would.
+    void StopServer();
 
   private:
     bool WaitForPortListed(bool listed, std::chrono::milliseconds timeout) const;

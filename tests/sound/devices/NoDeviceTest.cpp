@@ -9,11 +9,11 @@
 #include "sound/devices/NoJackServer.h"
 #include "sound/devices/PortOutputs.h"
 #include "sound/devices/SynthOutput.h"
+#include "sound/devices/TestSynth.h"
 
 namespace rollavox {
 namespace {
 
-const std::filesystem::path kTimGM6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 const std::uint32_t kNoteOn = PackShortMessage(0x90, 60, 100);
 
 class NoDevice : public ::testing::Test {
@@ -36,7 +36,7 @@ TEST_F(NoDevice, PortListIsEmptyAndNoPortOpens) {
 }
 
 TEST_F(NoDevice, SynthWithoutAudioOutputIsAllocated) {
-    SynthOutput synth{SynthOptions{{kTimGM6mb}, false}};
+    SynthOutput synth{SynthOptions{{devices::testing::kTimGM6mb}, false}};
     const int result = synth.Open();
     if (result == midi_result::kOk) {
         GTEST_SKIP() << "this machine has an audio output";

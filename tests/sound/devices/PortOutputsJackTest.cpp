@@ -6,19 +6,24 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sound/MidiMessage.h"
 #include "sound/MidiResult.h"
 #include "sound/devices/DeviceMidiBackend.h"
 #include "sound/devices/JackPeer.h"
+#include "sound/devices/NamedCase.h"
+#include "sound/devices/TestSynth.h"
 
 namespace rollavox {
 namespace {
 
+using devices::testing::CaseName;
+using devices::testing::NamedCase;
+
 using namespace std::chrono_literals;
 
-const std::filesystem::path kTimGM6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // Long enough for a message to cross the server several times over.
 constexpr auto kArrival = 3s;
 constexpr auto kStraggler = 300ms;
@@ -41,7 +46,7 @@ class JackPort : public ::testing::Test {
     }
 
     devices::testing::JackPeer peer_;
-    DeviceMidiBackend backend_{SynthOptions{{kTimGM6mb}, true}};
+    DeviceMidiBackend backend_{devices::testing::OfflineTimGM6mb()};
     int peerId_ = -1;
     int portCount_ = 0;
 };
@@ -86,8 +91,7 @@ TEST_F(JackPort, MessagesArriveIntactAndNothingAfterClose) {
     EXPECT_EQ(peer_.Received(expected.size() + 1, kStraggler), expected);
 }
 
-struct OpenCase {
-    const char* name;
+struct OpenCase : NamedCase {
     // Where and under what name, given the peer's place and name and the list's length.
     std::function<std::pair<int, std::string>(int id, const std::string& name, int count)> target;
     int result;
@@ -113,32 +117,47 @@ TEST_P(JackPortOpen, OpensOnlyThePortListedThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, JackPortOpen,
-    ::testing::Values(OpenCase{"ListedName",
+    ::testing::Values(OpenCase{{"ListedName"},
                                [](int id, const std::string& name, int) {
                                    return std::pair{id, name};
                                },
                                midi_result::kOk},
-                      OpenCase{"NameNotChecked",
+                      OpenCase{{"NameNotChecked"},
                                [](int id, const std::string&, int) {
                                    return std::pair{id, std::string()};
                                },
                                midi_result::kOk},
-                      OpenCase{"AnotherPortsName",
+                      OpenCase{{"AnotherPortsName"},
                                [](int id, const std::string&, int) {
                                    return std::pair{id, std::string("rollavox-other:input")};
                                },
                                midi_result::kBadDeviceId},
-                      OpenCase{"PastTheList",
+                      OpenCase{{"PastTheList"},
                                [](int, const std::string& name, int count) {
                                    return std::pair{count, name};
                                },
                                midi_result::kBadDeviceId}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
 TEST_F(JackPort, VanishedPortIsBadDeviceId) {
     ASSERT_TRUE(peer_.StopDump());
     EXPECT_EQ(backend_.Open(peerId_, peer_.inputPortName()), midi_result::kBadDeviceId);
     EXPECT_EQ(backend_.SendShort(PackShortMessage(0x90, 60, 100)), midi_result::kInvalidHandle);
+}
+
+// Sends to a port whose server has gone fail, and never hang, however many there are.
+TEST_F(JackPort, ServerThatStopsMakesSendsFail) {
+    constexpr int kMoreThanRtMidiQueues = 5000;  // its JACK queue holds about 2,300 notes
+    ASSERT_EQ(backend_.Open(peerId_, peer_.inputPortName()), midi_result::kOk);
+    peer_.StopServer();
+    std::this_thread::sleep_for(kStraggler);  // for the news of the shutdown to arrive
+
+    int result = midi_result::kOk;
+    for (int sent = 0; sent < kMoreThanRtMidiQueues; ++sent) {
+        result = backend_.SendShort(PackShortMessage(0x80, 60, 0));
+    }
+    EXPECT_EQ(result, midi_result::kError);
+    EXPECT_EQ(backend_.Close(), midi_result::kOk);
 }
 
 // Choosing the synthesizer lets go of the port: no later note reaches the peer, not even once

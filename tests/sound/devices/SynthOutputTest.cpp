@@ -9,19 +9,23 @@
 #include "sound/MidiMessage.h"
 #include "sound/MidiResult.h"
 #include "sound/devices/AudioMeasures.h"
+#include "sound/devices/NamedCase.h"
 #include "sound/devices/SynthOutput.h"
+#include "sound/devices/TestSynth.h"
 #include "support/TempFolder.h"
 
 namespace rollavox {
 namespace {
 
+using devices::testing::CaseName;
 using devices::testing::FundamentalHz;
 using devices::testing::HarmonicProfile;
+using devices::testing::kTimGM6mb;
 using devices::testing::MonoMix;
+using devices::testing::NamedCase;
+using devices::testing::OfflineTimGM6mb;
 using devices::testing::ProfileDistance;
 using devices::testing::Rms;
-
-const std::filesystem::path kTimGM6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 // Within 2 %: a semitone away is 5.9 %.
 constexpr double kPitchTolerance = 0.02;
@@ -70,10 +74,10 @@ class OfflineSynth : public ::testing::Test {
         return FundamentalHz(RenderMono(0.2), synth_.sampleRate());
     }
 
-    SynthOutput synth_{SynthOptions{{kTimGM6mb}, true}};
+    SynthOutput synth_{OfflineTimGM6mb()};
 };
 
-struct NoteCase {
+struct NoteCase : NamedCase {
     int note;
     double hz;
 };
@@ -86,12 +90,13 @@ TEST_P(NotePitch, SoundsAtTheNotesFrequency) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Piano, NotePitch,
-                         ::testing::Values(NoteCase{48, 130.81}, NoteCase{60, 261.63},
-                                           NoteCase{69, 440.0}, NoteCase{81, 880.0}),
-                         [](const auto& info) { return "Note" + std::to_string(info.param.note); });
+                         ::testing::Values(NoteCase{{"C3"}, 48, 130.81},
+                                           NoteCase{{"MiddleC"}, 60, 261.63},
+                                           NoteCase{{"A4"}, 69, 440.0},
+                                           NoteCase{{"A5"}, 81, 880.0}),
+                         CaseName{});
 
-struct BendCase {
-    const char* name;
+struct BendCase : NamedCase {
     int lsb;
     int msb;
     double semitones;  // with the General MIDI default range of two semitones
@@ -106,14 +111,13 @@ TEST_P(PitchBend, MovesThePitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bends, PitchBend,
-                         ::testing::Values(BendCase{"Centre", 0x00, 0x40, 0.0},
-                                           BendCase{"WholeToneUp", 0x7F, 0x7F, 2.0},
-                                           BendCase{"SemitoneUp", 0x00, 0x60, 1.0},
-                                           BendCase{"WholeToneDown", 0x00, 0x00, -2.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(BendCase{{"Centre"}, 0x00, 0x40, 0.0},
+                                           BendCase{{"WholeToneUp"}, 0x7F, 0x7F, 2.0},
+                                           BendCase{{"SemitoneUp"}, 0x00, 0x60, 1.0},
+                                           BendCase{{"WholeToneDown"}, 0x00, 0x00, -2.0}),
+                         CaseName{});
 
-struct InstrumentCase {
-    const char* name;
+struct InstrumentCase : NamedCase {
     int program;
 };
 
@@ -123,7 +127,7 @@ class ProgramChange : public OfflineSynth, public ::testing::WithParamInterface<
 TEST_P(ProgramChange, ChangesTheToneButNotThePitch) {
     constexpr int kHarmonics = 8;
     constexpr double kOtherInstrument = 0.3;
-    SynthOutput piano{SynthOptions{{kTimGM6mb}, true}};
+    SynthOutput piano{OfflineTimGM6mb()};
     ASSERT_EQ(piano.Open(), midi_result::kOk);
     ASSERT_EQ(piano.SendShort(NoteOn(69)), midi_result::kOk);
     piano.Render(static_cast<int>(0.1 * piano.sampleRate()));
@@ -142,13 +146,12 @@ TEST_P(ProgramChange, ChangesTheToneButNotThePitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Instruments, ProgramChange,
-                         ::testing::Values(InstrumentCase{"ReedOrgan", 20},
-                                           InstrumentCase{"Trumpet", 56},
-                                           InstrumentCase{"Clarinet", 71}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(InstrumentCase{{"ReedOrgan"}, 20},
+                                           InstrumentCase{{"Trumpet"}, 56},
+                                           InstrumentCase{{"Clarinet"}, 71}),
+                         CaseName{});
 
-struct HeldNotesCase {
-    const char* name;
+struct HeldNotesCase : NamedCase {
     std::vector<std::uint32_t> messages;
 };
 
@@ -167,16 +170,15 @@ TEST_P(ResetSilence, LeavesNothingSounding) {
 INSTANTIATE_TEST_SUITE_P(
     HeldNotes, ResetSilence,
     ::testing::Values(
-        HeldNotesCase{"Chord", {Program(kChurchOrgan), NoteOn(60), NoteOn(64), NoteOn(67)}},
-        HeldNotesCase{"HeldByThePedal",
+        HeldNotesCase{{"Chord"}, {Program(kChurchOrgan), NoteOn(60), NoteOn(64), NoteOn(67)}},
+        HeldNotesCase{{"HeldByThePedal"},
                       {Program(kChurchOrgan), Controller(64, 127), NoteOn(60), NoteOff(60)}},
         HeldNotesCase{
             "OnSeveralChannels",
             {Program(kChurchOrgan, 3), NoteOn(60, 3), Program(kChurchOrgan, 15), NoteOn(72, 15)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
-struct SysExCase {
-    const char* name;
+struct SysExCase : NamedCase {
     std::vector<std::uint8_t> bytes;
 };
 
@@ -193,10 +195,10 @@ TEST_P(SysExReset, IsAcceptedAndRestoresThePowerOnState) {
 INSTANTIATE_TEST_SUITE_P(
     Resets, SysExReset,
     ::testing::Values(
-        SysExCase{"GeneralMidi", {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}},
-        SysExCase{"RolandGs", {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7}},
-        SysExCase{"YamahaXg", {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        SysExCase{{"GeneralMidi"}, {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}},
+        SysExCase{{"RolandGs"}, {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7}},
+        SysExCase{{"YamahaXg"}, {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}}),
+    CaseName{});
 
 class IncompleteSysEx : public OfflineSynth, public ::testing::WithParamInterface<SysExCase> {};
 
@@ -205,14 +207,13 @@ TEST_P(IncompleteSysEx, IsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, IncompleteSysEx,
-                         ::testing::Values(SysExCase{"Empty", {}},
-                                           SysExCase{"NoEnd", {0xF0, 0x7E, 0x7F, 0x09, 0x01}},
-                                           SysExCase{"NoStart", {0x7E, 0x7F, 0x09, 0x01, 0xF7}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(SysExCase{{"Empty"}, {}},
+                                           SysExCase{{"NoEnd"}, {0xF0, 0x7E, 0x7F, 0x09, 0x01}},
+                                           SysExCase{{"NoStart"}, {0x7E, 0x7F, 0x09, 0x01, 0xF7}}),
+                         CaseName{});
 
-struct CandidatesCase {
-    const char* name;
-    std::vector<std::string> files;  // names in a temporary folder, made as given below
+struct CandidatesCase : NamedCase {
+    std::vector<std::string> files;  // in a temporary folder: see the test
 };
 
 class NoSoundFont : public ::testing::TestWithParam<CandidatesCase> {};
@@ -234,12 +235,12 @@ TEST_P(NoSoundFont, IsNoDriverAndLeavesTheSynthClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Candidates, NoSoundFont,
-                         ::testing::Values(CandidatesCase{"NoneGiven", {}},
-                                           CandidatesCase{"Missing", {"missing.sf2"}},
-                                           CandidatesCase{"NotASoundFont", {"junk"}},
-                                           CandidatesCase{"AFolder", {"folder"}},
-                                           CandidatesCase{"AllBad", {"missing.sf2", "junk"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(CandidatesCase{{"NoneGiven"}, {}},
+                                           CandidatesCase{{"Missing"}, {"missing.sf2"}},
+                                           CandidatesCase{{"NotASoundFont"}, {"junk"}},
+                                           CandidatesCase{{"AFolder"}, {"folder"}},
+                                           CandidatesCase{{"AllBad"}, {"missing.sf2", "junk"}}),
+                         CaseName{});
 
 TEST(SynthSoundFont, FirstCandidateThatLoadsIsUsed) {
     rollavox::testing::TempFolder folder;
@@ -254,7 +255,7 @@ TEST(SynthSoundFont, FirstCandidateThatLoadsIsUsed) {
 
 // FluidSynth's own default buffer here is 64 x 16 frames, about 23 ms.
 TEST(SynthLatency, BufferIsShort) {
-    SynthOutput synth{SynthOptions{{kTimGM6mb}, true}};
+    SynthOutput synth{OfflineTimGM6mb()};
     ASSERT_EQ(synth.Open(), midi_result::kOk);
     EXPECT_GT(synth.latencyMs(), 0.0);
     EXPECT_LE(synth.latencyMs(), 12.0);
