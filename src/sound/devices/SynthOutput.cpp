@@ -17,6 +17,9 @@ namespace {
 // long enough not to crackle on an ordinary desktop.
 constexpr int kPeriodSize = 256;
 constexpr int kPeriods = 2;
+// FluidSynth's own default of 0.2 leaves a song some 12 dB quieter than other players; 0.5
+// keeps a full chord with reverb clear of clipping.
+constexpr double kGain = 0.5;
 
 struct LoadedSoundFont {
     std::filesystem::path path;
@@ -51,6 +54,7 @@ int SynthOutput::Open() {
     }
     fluid_settings_setint(settings.get(), "audio.period-size", kPeriodSize);
     fluid_settings_setint(settings.get(), "audio.periods", kPeriods);
+    fluid_settings_setnum(settings.get(), "synth.gain", kGain);
     fluid::SynthPtr synth{new_fluid_synth(settings.get())};
     if (!synth) {
         return midi_result::kNoMemory;
