@@ -8,8 +8,8 @@ run it again after changing a colour or the wave:  python3 tools/make-border-pic
 
 import math
 import pathlib
-import struct
-import zlib
+
+from pngfile import png
 
 GROUND_EDGE = (10, 8, 26)
 GROUND_MIDDLE = (30, 24, 62)
@@ -43,20 +43,6 @@ def strip(length, breadth):
 
 def transpose(rows):
     return [list(column) for column in zip(*rows)]
-
-
-def png(rows):
-    height = len(rows)
-    width = len(rows[0])
-    raw = b"".join(b"\x00" + bytes(v for pixel in row for v in pixel) for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def main():

@@ -22,6 +22,8 @@ Application::Application(AppServices services)
       stepTimer_(time_),
       tailTimer_(time_),
       changeTimer_(time_),
+      motionTimer_(time_),
+      endAdTimer_(time_),
       clock_(time_, stepTimer_),
       sequencer_(SequencerParts{roll_, state_, midi_, services_.tone, clock_, piano_.lyrics(),
                                 piano_.keys(), os_, [] { QCoreApplication::processEvents(); },
@@ -42,11 +44,16 @@ Application::Application(AppServices services)
       keyMap_(store_, services_.programFolder),
       pianoInstrument_(keyMap_, heldKeys_, midi_, services_.tone, state_, piano_.keys()),
       pianoKeyPreview_(new KeyPreview(piano_, pianoInstrument_)),
-      intro_(introRoll_, state_, midi_, [] { QCoreApplication::processEvents(); }) {
+      keyMapWindow_(KeyMapWindowParts{keyMap_, heldKeys_, midi_, services_.tone, state_,
+                                      services_.programFolder}),
+      intro_(introRoll_, state_, midi_, [] { QCoreApplication::processEvents(); }),
+      opening_(OpeningWindowParts{introFx_, time_, motionTimer_}),
+      ad_(AdWindowParts{time_, endAdTimer_, [this] { EndNow(); }}) {
     clock_.SetTickHandler([this](StepMode mode) { sequencer_.Tick(mode); });
     WirePiano();
     WireSettings();
-    WireStartWindow();
+    WireOpening();
+    WireExitWindows();
 }
 
 Application::~Application() {
@@ -65,7 +72,7 @@ bool Application::Start() {
     midi_.SetNoteVelocity(settings_.volValue());
     settings_.SelectFirstInstrument();
     settings_.ResendInstrument();
-    start_.show();
+    opening_.show();
     if (!state_.pcSpeakerMode) {
         introTimer_.start(kIntroInterval);
     }
@@ -113,6 +120,21 @@ void Application::WireSettings() {
             services_.dialogs.ShowMessage("No sound settings program was found on this system.");
         }
     });
+    QObject::connect(&settings_, &SettingsWindow::keyMapRequested,
+                     [this] { keyMapWindow_.ShowEditor(); });
+    QObject::connect(&keyMapWindow_, &KeyMapWindow::openTextFile, [this](const QString& path) {
+        if (!services_.openTextFile(path.toStdString())) {
+            services_.dialogs.ShowMessage(
+                "No program to show text files was found on this system.");
+        }
+    });
+    QObject::connect(&settings_, &SettingsWindow::infoWindowRequested,
+                     [this](SettingsWindow::InfoWindow window) {
+                         static constexpr InfoPage kPages[] = {InfoPage::Help, InfoPage::Trouble,
+                                                               InfoPage::MoreSongs,
+                                                               InfoPage::OrderForm};
+                         info_.Show(kPages[static_cast<int>(window)]);
+                     });
     QObject::connect(&settings_, &SettingsWindow::keySetRequested, [this] {
         keySet_.show();
         keySet_.raise();
@@ -120,18 +142,39 @@ void Application::WireSettings() {
     });
 }
 
-void Application::WireStartWindow() {
-    QObject::connect(&start_, &StartWindow::activated,
+void Application::WireOpening() {
+    QObject::connect(&opening_, &OpeningWindow::activated,
                      [this] { midi_.SetNoteVelocity(kActiveVelocity); });
-    QObject::connect(&start_, &StartWindow::startClicked, [this] { ShowPiano(); });
-    QObject::connect(&start_, &StartWindow::exitClicked, [this] { ExitFromStart(); });
-    QObject::connect(&introTimer_, &QTimer::timeout, [this] { intro_.Tick(); });
+    QObject::connect(&opening_, &OpeningWindow::startClicked, [this] { ShowPiano(); });
+    QObject::connect(&opening_, &OpeningWindow::helpClicked,
+                     [this] { info_.Show(InfoPage::Help); });
+    QObject::connect(&opening_, &OpeningWindow::moreSongsClicked,
+                     [this] { info_.Show(InfoPage::MoreSongs); });
+    QObject::connect(&opening_, &OpeningWindow::orderFormClicked,
+                     [this] { info_.Show(InfoPage::OrderForm); });
+    QObject::connect(&opening_, &OpeningWindow::closing, [this] {
+        introTimer_.stop();
+        midi_.CloseMidiPort();
+    });
+    QObject::connect(&opening_, &OpeningWindow::closed, [this] { ad_.show(); });
+    QObject::connect(&introTimer_, &QTimer::timeout, [this] {
+        if (intro_.CountPointerTick(opening_.animationRunning())) {
+            opening_.AlternatePointer();
+        }
+        intro_.Tick();
+    });
     introTimer_.setTimerType(Qt::PreciseTimer);
+}
+
+void Application::WireExitWindows() {
+    QObject::connect(&ad_, &AdWindow::orderFormRequested,
+                     [this] { info_.Show(InfoPage::OrderForm); });
+    QObject::connect(&ad_, &AdWindow::moreSongsRequested,
+                     [this] { info_.Show(InfoPage::MoreSongs); });
 }
 
 void Application::ShowPiano() {
     introTimer_.stop();
-    start_.hide();
     piano_.show();
     piano_.activateWindow();
     if (os_.WindowsPlatform() == OsVersion::kSpeakerFamily) {
@@ -140,16 +183,15 @@ void Application::ShowPiano() {
 }
 
 void Application::ExitFromPiano() {
+    clock_.Stop();
+    tempo_.CancelPendingResume();
     if (os_.WindowsPlatform() == OsVersion::kSpeakerFamily) {
         services_.tone.StopTone();
     }
     midi_.CloseMidiPort();
-    EndNow();
-}
-
-void Application::ExitFromStart() {
-    midi_.CloseMidiPort();
-    EndNow();
+    introFx_.DeleteIntroCursorFile();
+    piano_.hide();
+    ad_.show();
 }
 
 }  // namespace rollavox

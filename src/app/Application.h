@@ -5,8 +5,8 @@
 
 #include "app/AppServices.h"
 #include "app/QtOneShotTimer.h"
-#include "app/StartWindow.h"
 #include "keymap/KeyMapFile.h"
+#include "keymap/KeyMapWindow.h"
 #include "keymap/KeyPreview.h"
 #include "keymap/KeyboardInstrument.h"
 #include "lyrics/SongOpener.h"
@@ -18,6 +18,10 @@
 #include "settings/OutputSelection.h"
 #include "settings/SettingsWindow.h"
 #include "settings/TempoChange.h"
+#include "windows/AdWindow.h"
+#include "windows/InfoWindows.h"
+#include "windows/IntroFx.h"
+#include "windows/OpeningWindow.h"
 #include "windows/PianoWindow.h"
 
 namespace rollavox {
@@ -38,7 +42,8 @@ class Application {
     // For tests of the wiring.
     PianoWindow& piano() { return piano_; }
     SettingsWindow& settings() { return settings_; }
-    StartWindow& startWindow() { return start_; }
+    OpeningWindow& opening() { return opening_; }
+    AdWindow& exitOffer() { return ad_; }
     MidiOut& midi() { return midi_; }
     PlaybackState& state() { return state_; }
     OutputSelection& output() { return output_; }
@@ -46,10 +51,10 @@ class Application {
   private:
     void WirePiano();
     void WireSettings();
-    void WireStartWindow();
+    void WireOpening();
+    void WireExitWindows();
     void ShowPiano();
     void ExitFromPiano();
-    void ExitFromStart();
     // Ends the program at once; the RAII teardown still runs.
     void EndNow();
 
@@ -64,6 +69,8 @@ class Application {
     QtOneShotTimer stepTimer_;
     QtOneShotTimer tailTimer_;
     QtOneShotTimer changeTimer_;
+    QtOneShotTimer motionTimer_;
+    QtOneShotTimer endAdTimer_;
     StepClock clock_;
 
     PianoWindow piano_;
@@ -79,9 +86,13 @@ class Application {
     HeldKeys heldKeys_;
     KeyboardInstrument pianoInstrument_;
     KeyPreview* pianoKeyPreview_;  // owned by the window
+    KeyMapWindow keyMapWindow_;
     IntroPlayer intro_;
     QTimer introTimer_;
-    StartWindow start_;
+    IntroFx introFx_;
+    InfoWindows info_;
+    OpeningWindow opening_;
+    AdWindow ad_;
     bool ended_ = false;
 };
 

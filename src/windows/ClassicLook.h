@@ -12,13 +12,36 @@ inline constexpr QRgb kHighlightedTextWhite = qRgb(255, 255, 255);
 inline constexpr QRgb kHighlightNavy = qRgb(0, 0, 128);
 inline constexpr QRgb kGrayText = qRgb(128, 128, 128);
 inline constexpr QRgb kButtonShadow = qRgb(128, 128, 128);
+inline constexpr QRgb kButtonFace = qRgb(192, 192, 192);
 inline constexpr QRgb kHoverRed = qRgb(255, 0, 0);
 inline constexpr QRgb kBlack = qRgb(0, 0, 0);
 
 enum class Underline { No, Yes };
 
-// Bold Times New Roman (or its metric twin) sized in pixels, fraction included, so that the
-// desktop's DPI setting cannot push text out of a layout made in pixels.
+// The three faces the windows were drawn with, by their metric stand-ins: Times New Roman,
+// MS Sans Serif and the fixed-pitch system face.
+enum class Face { Serif, Sans, Mono };
+
+struct FontStyle {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+// A face sized in pixels, fraction included, so that the desktop's DPI setting cannot push text
+// out of a layout made in pixels.
+void SetPixelFont(QWidget& widget, Face face, double pixels, FontStyle style);
+
+// Bold Times New Roman (or its metric twin) sized in pixels.
 void SetSerifFont(QWidget& widget, double pixels, Underline underline);
+
+// The widget's text colour, whatever its window's state; grey while disabled.
+void SetTextColor(QWidget& widget, QRgb color);
+
+// Black on white, selected text white on navy, whatever the window's state: a classic text box.
+void UseClassicTextColors(QWidget& box);
+
+// The widget's own background, drawn in a fixed colour.
+void FillBackground(QWidget& widget, QRgb color);
 
 }  // namespace rollavox

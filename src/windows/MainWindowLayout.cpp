@@ -16,6 +16,7 @@ constexpr std::array kKeysBeforeAGap = {37, 39, 42, 44, 47, 49, 52, 54, 57};
 constexpr std::array<double, kTransportLabelCount> kLabelFractions = {0.03, 0.16, 0.31, 0.445,
                                                                       0.55, 0.74, 0.89};
 
+constexpr double kKeysTopFraction = 0.7;
 constexpr double kLyricsPoints = 14.25;
 constexpr double kLabelPoints = 18.0;
 
@@ -40,17 +41,24 @@ double FontPixels(double points, double factor) {
     return points * 96.0 / 72.0 * factor;
 }
 
-MainWindowGeometry LayOutMainWindow(double w, double h, double factor) {
-    MainWindowGeometry g;
+KeyboardGeometry LayOutKeyboard(double w, double h, double topFraction) {
+    KeyboardGeometry g;
+    const double top = topFraction * h;
     for (int i = 0; i < kWhiteKeyCount; ++i) {
-        g.whiteKeys[i] = {0.014 * w + i * 0.028 * w, 0.7 * h, 0.025 * w, 0.2 * h};
+        g.whiteKeys[i] = {0.014 * w + i * 0.028 * w, top, 0.025 * w, 0.2 * h};
     }
     for (int j = 0; j < kBlackKeyCount; ++j) {
         const int slot = BlackKeySlot(kFirstBlackKey + j);
-        g.blackKeys[j] = {0.0314 * w + slot * 0.028 * w, 0.7 * h, 0.017 * w, 0.1 * h};
+        g.blackKeys[j] = {0.0314 * w + slot * 0.028 * w, top, 0.017 * w, 0.1 * h};
     }
     g.keySizeUnit = 0.1 * h;
     g.litBlackKeyShortening = 0.005 * h;
+    return g;
+}
+
+MainWindowGeometry LayOutMainWindow(double w, double h, double factor) {
+    MainWindowGeometry g;
+    static_cast<KeyboardGeometry&>(g) = LayOutKeyboard(w, h, kKeysTopFraction);
 
     g.lyricsBox = {0.05 * w, 0.06 * h, 0.9 * w, 0.45 * h};
     for (int i = 0; i < kTransportLabelCount; ++i) {
@@ -67,7 +75,7 @@ MainWindowGeometry LayOutMainWindow(double w, double h, double factor) {
     return g;
 }
 
-const Rect& KeyRect(const MainWindowGeometry& geometry, int keyIndex) {
+const Rect& KeyRect(const KeyboardGeometry& geometry, int keyIndex) {
     return keyIndex < kWhiteKeyCount ? geometry.whiteKeys[keyIndex]
                                      : geometry.blackKeys[keyIndex - kFirstBlackKey];
 }

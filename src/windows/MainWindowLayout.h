@@ -37,12 +37,20 @@ enum class TransportLabelId { Open, Pause, Play, Midi, Melody, Reset, Exit };
 inline constexpr int kTransportLabelCount = 7;
 inline constexpr int kBlackKeyCount = kKeyCount - kWhiteKeyCount;
 
-// Where everything of the main window goes on a window of width x height pixels.
-struct MainWindowGeometry {
+// The 60 keys of an on-screen keyboard, spread over the width of a window.
+struct KeyboardGeometry {
     std::array<Rect, kWhiteKeyCount> whiteKeys;  // key index 0..34
     std::array<Rect, kBlackKeyCount> blackKeys;  // key index 35..59
     double keySizeUnit = 0;                      // the height of a black key at rest
     double litBlackKeyShortening = 0;            // taken off a lit black key's lower end
+};
+
+// The keys of a window of width x height pixels, their top edge at topFraction of the height:
+// the main window and the key map editor differ only there.
+KeyboardGeometry LayOutKeyboard(double width, double height, double topFraction);
+
+// Where everything of the main window goes on a window of width x height pixels.
+struct MainWindowGeometry : KeyboardGeometry {
     Rect lyricsBox;
     std::array<Point, kTransportLabelCount> labels;  // by TransportLabelId
     Rect leftBorder;
@@ -56,7 +64,7 @@ struct MainWindowGeometry {
 MainWindowGeometry LayOutMainWindow(double width, double height, double factor);
 
 // The place of a key by key index, white or black.
-const Rect& KeyRect(const MainWindowGeometry& geometry, int keyIndex);
+const Rect& KeyRect(const KeyboardGeometry& geometry, int keyIndex);
 
 // The white-key pitch position of a black key (35..59): it straddles white keys slot and slot + 1.
 int BlackKeySlot(int keyIndex);

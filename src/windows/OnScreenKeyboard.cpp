@@ -13,7 +13,7 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget& window) : QObject(&window) {
     }
 }
 
-void OnScreenKeyboard::Place(const MainWindowGeometry& geometry) {
+void OnScreenKeyboard::Place(const KeyboardGeometry& geometry) {
     for (PianoKey* key : keys_) {
         key->Place(KeyRect(geometry, key->keyIndex()), geometry.litBlackKeyShortening);
         if (key->isBlack()) {

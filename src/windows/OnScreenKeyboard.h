@@ -19,7 +19,7 @@ class OnScreenKeyboard final : public QObject, public KeyLights {
     explicit OnScreenKeyboard(QWidget& window);
 
     // Places and shows the keys, black ones above the white.
-    void Place(const MainWindowGeometry& geometry);
+    void Place(const KeyboardGeometry& geometry);
     PianoKey& key(int keyIndex) const { return *keys_.at(keyIndex); }
 
     void LightKey(int note) override;

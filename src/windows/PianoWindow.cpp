@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QScreen>
-#include <cmath>
 
 #include "lyrics/LyricsBox.h"
 #include "windows/ClassicLook.h"
@@ -10,6 +9,7 @@
 #include "windows/ScreenScale.h"
 #include "windows/StretchedPicture.h"
 #include "windows/TransportLabel.h"
+#include "windows/WidgetPlace.h"
 
 // Resources of a static library must be registered by name, from outside any namespace.
 static void RegisterBorderPictures() {
@@ -45,11 +45,6 @@ Qt::WindowFlags MainWindowFlags() {
     return flags;
 }
 
-void SetPlace(QWidget& widget, const Rect& place) {
-    const PixelRect pixels = ToPixels(place);
-    widget.setGeometry(pixels.left, pixels.top, pixels.width, pixels.height);
-}
-
 }  // namespace
 
 PianoWindow::PianoWindow(QWidget* parent) : QWidget(parent, MainWindowFlags()) {
@@ -57,10 +52,7 @@ PianoWindow::PianoWindow(QWidget* parent) : QWidget(parent, MainWindowFlags()) {
     setWindowTitle(QStringLiteral("Rollavox"));
     // Full screen, not maximised under a panel, however the window is shown.
     setWindowState(Qt::WindowFullScreen);
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(kBlack));
-    setPalette(colors);
+    FillBackground(*this, kBlack);
     // Moves over bare background reset the label colours; only the window sees those.
     setMouseTracking(true);
 
@@ -108,8 +100,7 @@ void PianoWindow::LayOut(QSize screenSize) {
     lyrics_->SetSizes(g.lyricsFontPixels, g.caretSize);
     for (int i = 0; i < kTransportLabelCount; ++i) {
         labels_[i]->SetFontPixels(g.labelFontPixels);
-        labels_[i]->move(static_cast<int>(std::lround(g.labels[i].left)),
-                         static_cast<int>(std::lround(g.labels[i].top)));
+        labels_[i]->move(NearestPixel(g.labels[i]));
     }
     SetPlace(*leftBorder_, g.leftBorder);
     SetPlace(*rightBorder_, g.rightBorder);

@@ -6,12 +6,9 @@
 
 namespace rollavox {
 
-TransportLabel::TransportLabel(const QString& text, QWidget* parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
-    setText(text);
-    setFocusPolicy(Qt::NoFocus);
+TransportLabel::TransportLabel(const QString& text, QWidget* parent) : ClickLabel(text, parent) {
     setMouseTracking(true);
-    SetTextColor(kHighlightedTextWhite);
+    SetColor(kHighlightedTextWhite);
 }
 
 void TransportLabel::SetFontPixels(double pixels) {
@@ -20,37 +17,18 @@ void TransportLabel::SetFontPixels(double pixels) {
 }
 
 void TransportLabel::ResetColor() {
-    SetTextColor(kHighlightedTextWhite);
+    SetColor(kHighlightedTextWhite);
 }
 
-void TransportLabel::SetTextColor(QRgb color) {
+void TransportLabel::SetColor(QRgb color) {
     color_ = color;
-    QPalette colors = palette();
-    colors.setColor(QPalette::Active, QPalette::WindowText, QColor(color));
-    colors.setColor(QPalette::Inactive, QPalette::WindowText, QColor(color));
-    colors.setColor(QPalette::Disabled, QPalette::WindowText, QColor(kGrayText));
-    setPalette(colors);
+    SetTextColor(*this, color);
 }
 
 // Accepted here, so the window underneath does not take it for a move over bare background.
 void TransportLabel::mouseMoveEvent(QMouseEvent* event) {
-    SetTextColor(kHoverRed);
+    SetColor(kHoverRed);
     event->accept();
-}
-
-void TransportLabel::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void TransportLabel::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click) {
-        emit clicked();
-    }
 }
 
 }  // namespace rollavox

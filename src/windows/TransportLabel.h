@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QLabel>
 #include <QRgb>
+
+#include "windows/ClickLabel.h"
 
 namespace rollavox {
 
 // A clickable word of the transport row. It turns red when the pointer moves over it and keeps
 // that colour until the window resets it; disabled, it is drawn grey and takes no clicks.
-class TransportLabel final : public QLabel {
+class TransportLabel final : public ClickLabel {
     Q_OBJECT
 
   public:
@@ -18,19 +19,13 @@ class TransportLabel final : public QLabel {
     void ResetColor();
     QRgb textColor() const { return color_; }
 
-  signals:
-    void clicked();
-
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void SetTextColor(QRgb color);
+    void SetColor(QRgb color);
 
     QRgb color_ = 0;
-    bool pressed_ = false;
 };
 
 }  // namespace rollavox

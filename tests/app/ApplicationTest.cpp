@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 
 #include "app/Application.h"
@@ -52,6 +53,15 @@ class ApplicationTest : public ::testing::Test {
         }
         return condition();
     }
+    static void ClickLabel(QWidget& window, const QString& text) {
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (label->text() == text) {
+                QTest::mouseClick(label, Qt::LeftButton);
+                return;
+            }
+        }
+        FAIL() << "no label " << text.toStdString();
+    }
     std::vector<std::string> NotesOn() const {
         std::vector<std::string> on;
         for (const auto& hex : backend.MessageHex()) {
@@ -81,7 +91,7 @@ TEST_F(ApplicationTest, StartUpOpensTheMapperThenSetsTheFirstInstrument) {
     EXPECT_EQ(app.midi().midiChannel(), 0);
     EXPECT_EQ(app.midi().testBaseNote(), 60);
     EXPECT_EQ(app.midi().noteVelocity(), 127);
-    EXPECT_TRUE(app.startWindow().isVisible());
+    EXPECT_TRUE(app.opening().isVisible());
     EXPECT_TRUE(dialogs.questions.empty());
 }
 
@@ -90,7 +100,7 @@ TEST_F(ApplicationTest, AFailedOpenOutsideTheSpeakerFamilyEndsOnNo) {
     Application app(Services());
     EXPECT_FALSE(app.Start());
     EXPECT_EQ(dialogs.questions.size(), 1u);
-    EXPECT_FALSE(app.startWindow().isVisible());
+    EXPECT_FALSE(app.opening().isVisible());
 }
 
 TEST_F(ApplicationTest, AFailedOpenOnTheSpeakerFamilyGoesOnWithTheSpeaker) {
@@ -99,7 +109,7 @@ TEST_F(ApplicationTest, AFailedOpenOnTheSpeakerFamilyGoesOnWithTheSpeaker) {
     Application app(Services());
     EXPECT_TRUE(app.Start());
     EXPECT_TRUE(app.state().pcSpeakerMode);
-    EXPECT_TRUE(app.startWindow().isVisible());
+    EXPECT_TRUE(app.opening().isVisible());
 }
 
 TEST_F(ApplicationTest, ASongOpensPlaysAndEndsInTheMainWindow) {
@@ -111,9 +121,9 @@ TEST_F(ApplicationTest, ASongOpensPlaysAndEndsInTheMainWindow) {
                      .string();
     Application app(Services());
     ASSERT_TRUE(app.Start());
-    emit app.startWindow().startClicked();
+    ClickLabel(app.opening(), "START");
     ASSERT_TRUE(app.piano().isVisible());
-    EXPECT_FALSE(app.startWindow().isVisible());
+    EXPECT_FALSE(app.opening().isVisible());
 
     emit app.piano().openClicked();
     EXPECT_EQ(app.piano().lyrics().toPlainText().toStdString(),
@@ -125,6 +135,28 @@ TEST_F(ApplicationTest, ASongOpensPlaysAndEndsInTheMainWindow) {
                                                    "90 41 78"}));  // 120: the main window is active
     ASSERT_TRUE(WaitFor([&] { return app.state().currentStep == 0; }));
     EXPECT_EQ(app.piano().lyrics().textCursor().selectedText().toStdString(), "ROLLAVOX");
+}
+
+TEST_F(ApplicationTest, ExitFromTheMainWindowClosesThePortAndOffersTheOrderForm) {
+    Application app(Services());
+    ASSERT_TRUE(app.Start());
+    ClickLabel(app.opening(), "START");
+    backend.ClearEvents();
+    emit app.piano().exitClicked();
+    ASSERT_FALSE(backend.events().empty());
+    EXPECT_EQ(backend.events().front().kind, RecordingMidiBackend::Kind::Reset);
+    EXPECT_FALSE(backend.isOpen());
+    EXPECT_TRUE(app.exitOffer().isVisible());
+    EXPECT_FALSE(app.ended());
+}
+
+TEST_F(ApplicationTest, ExitFromTheStartScreenClosesThePortAndOffersTheOrderForm) {
+    Application app(Services());
+    ASSERT_TRUE(app.Start());
+    ClickLabel(app.opening(), "EXIT");
+    EXPECT_FALSE(backend.isOpen());
+    EXPECT_TRUE(app.exitOffer().isVisible());
+    EXPECT_FALSE(app.opening().isVisible());
 }
 
 TEST_F(ApplicationTest, ActivatingAWindowSetsTheVelocityTo120) {

@@ -1,0 +1,125 @@
+#include "keymap/KeyMapEditor.h"
+
+#include "keymap/KeyCodes.h"
+#include "profile/FileExists.h"
+#include "profile/FindFile.h"
+#include "sound/KeyTables.h"
+
+namespace rollavox {
+namespace {
+constexpr int kLastEntryLine = kKeyEntries - 1;
+}  // namespace
+
+KeyMapEditor::KeyMapEditor(KeyMapEditorParts parts) : parts_(std::move(parts)) {}
+
+void KeyMapEditor::FillEntryList(const std::string& name) {
+    parts_.view.ShowEntryLines(parts_.keyMap.FormatKeyEntries(name));
+}
+
+// A line selected in code counts as a click on it, so the cursor follows the selection.
+void KeyMapEditor::SelectLine(int line) {
+    parts_.view.SelectEntryLine(line);
+    currentEntry_ = line;
+}
+
+void KeyMapEditor::SelectKey(int code) {
+    if (code == 0) {
+        return;
+    }
+    programming_ = true;
+    const std::string name = KeyCodeName(code);
+    FillEntryList(name);
+    selectedKey_ = code;
+    lastSelectedKey_ = code;
+    SelectLine(0);
+    parts_.view.ShowSelectionCaption(std::string(kSelectedKeyCaption) + name);
+    parts_.view.FocusWindow();
+}
+
+void KeyMapEditor::EntryLineClicked(int line) {
+    currentEntry_ = line;
+}
+
+void KeyMapEditor::PianoKeyDown(int keyIndex) {
+    const int note = KeyIndexToNote(keyIndex);
+    if (parts_.state.pcSpeakerMode) {
+        parts_.tone.StartTone(static_cast<float>(NoteToFrequency(note)));
+    } else {
+        parts_.midi.NoteOn(note);
+    }
+    parts_.keys.LightKey(note);
+    if (!programming_) {
+        return;
+    }
+    const std::string name = KeyCodeName(selectedKey_);
+    parts_.keyMap.WriteKeyEntry(name, currentEntry_ + 1, note);
+    FillEntryList(name);
+    // At the last entry no line is selected and the cursor stays: the next note overwrites it.
+    if (currentEntry_ < kLastEntryLine) {
+        SelectLine(currentEntry_ + 1);
+    }
+}
+
+// Both outputs are silenced whatever the mode, so a switch while a key is held leaves nothing on.
+void KeyMapEditor::PianoKeyUp(int keyIndex) {
+    const int note = KeyIndexToNote(keyIndex);
+    parts_.midi.NoteOff(note);
+    parts_.tone.StopTone();
+    parts_.keys.UnlightKey(note);
+}
+
+void KeyMapEditor::ClearEntry() {
+    if (selectedKey_ == 0) {
+        return;
+    }
+    const std::string name = KeyCodeName(selectedKey_);
+    parts_.keyMap.ClearKeyEntry(name, currentEntry_ + 1);
+    FillEntryList(name);
+    // Like a backspace: the cursor steps back, but not before entry 1.
+    if (currentEntry_ <= 0) {
+        SelectLine(0);
+    } else {
+        SelectLine(currentEntry_ - 1);
+        parts_.view.FocusEntryList();
+    }
+}
+
+void KeyMapEditor::ClearAllThisKey() {
+    if (selectedKey_ == 0) {
+        return;
+    }
+    const std::string name = KeyCodeName(selectedKey_);
+    parts_.keyMap.ClearKey(name);
+    FillEntryList(name);
+    SelectLine(0);
+    parts_.view.FocusEntryList();
+}
+
+void KeyMapEditor::ClearAllKeys() {
+    parts_.keyMap.ClearAllKeys();
+    SelectKey(lastSelectedKey_);
+}
+
+void KeyMapEditor::RestoreDefault() {
+    parts_.keyMap.RestoreAllKeys();
+    SelectKey(lastSelectedKey_);
+}
+
+void KeyMapEditor::Help() {
+    const std::filesystem::path readMe = FindFileIgnoringCase(parts_.programFolder, "ReadMe.txt");
+    if (FileExists(readMe) && parts_.openTextFile) {
+        parts_.openTextFile(readMe);
+    }
+}
+
+// The cursor and the lit keys are left as they are.
+void KeyMapEditor::ExitKeyMap() {
+    parts_.view.HideEditor();
+    parts_.view.ClearEntryLines();
+    selectedKey_ = 0;
+    lastSelectedKey_ = 0;
+    parts_.view.ShowSelectionCaption(std::string(kIdleSelectionCaption));
+    programming_ = false;
+}
+
+}  // namespace rollavox

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "keymap/KeyMapEditorView.h"
+#include "keymap/KeyMapFile.h"
+#include "playback/KeyLights.h"
+#include "playback/PlaybackState.h"
+#include "sound/MidiOut.h"
+#include "sound/ToneOut.h"
+
+namespace rollavox {
+
+inline constexpr std::string_view kIdleSelectionCaption = "Select  Key For Programming";
+inline constexpr std::string_view kSelectedKeyCaption = "Selected Key:   ";
+
+struct KeyMapEditorParts {
+    KeyMapFile& keyMap;
+    MidiOut& midi;
+    ToneOut& tone;
+    const PlaybackState& state;
+    KeyLights& keys;  // the editor's own piano
+    KeyMapEditorView& view;
+    std::filesystem::path programFolder;
+    // Shows a text file in the desktop's text viewer.
+    std::function<void(const std::filesystem::path&)> openTextFile;
+};
+
+// The key map editor: a computer key chosen by its button, then each on-screen note stored in
+// the entry under the cursor, which moves on to the next. Every change goes to the file at once.
+class KeyMapEditor {
+  public:
+    explicit KeyMapEditor(KeyMapEditorParts parts);
+
+    // A key button was clicked; code 0 does nothing.
+    void SelectKey(int code);
+    void EntryLineClicked(int line);
+    void PianoKeyDown(int keyIndex);
+    void PianoKeyUp(int keyIndex);
+    void ClearEntry();
+    void ClearAllThisKey();
+    void ClearAllKeys();
+    void RestoreDefault();
+    void Help();
+    void ExitKeyMap();
+
+    bool programming() const { return programming_; }
+    int selectedKey() const { return selectedKey_; }
+    int lastSelectedKey() const { return lastSelectedKey_; }
+    // 0..7: the entry the next note goes to.
+    int currentEntry() const { return currentEntry_; }
+
+  private:
+    void FillEntryList(const std::string& name);
+    void SelectLine(int line);
+
+    KeyMapEditorParts parts_;
+    bool programming_ = false;
+    int selectedKey_ = 0;
+    int lastSelectedKey_ = 0;
+    int currentEntry_ = 0;
+};
+
+}  // namespace rollavox

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QWidget>
+
+namespace rollavox {
+
+// The four windows of fixed text: the program's help, sound troubleshooting, the song catalogue
+// and the order form.
+enum class InfoPage { Help, Trouble, MoreSongs, OrderForm };
+
+// One information window: one large text box of its stored text, filling a window as large as
+// the screen. Only the catalogue can be typed in; closing the window deletes it, so the next
+// opening shows the stored text again.
+class InfoWindow final : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit InfoWindow(InfoPage page, QWidget* parent = nullptr);
+
+    InfoPage page() const { return page_; }
+    QPlainTextEdit& textBox() const { return *text_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void PlaceTextBox();
+
+    InfoPage page_;
+    QPlainTextEdit* text_;
+    bool loaded_ = false;
+};
+
+}  // namespace rollavox

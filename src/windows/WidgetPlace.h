@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+#include <cmath>
+
+#include "windows/MainWindowLayout.h"
+
+namespace rollavox {
+
+// A control on the place a layout computed, each edge rounded to the nearest pixel.
+inline void SetPlace(QWidget& widget, const Rect& place) {
+    const PixelRect pixels = ToPixels(place);
+    widget.setGeometry(pixels.left, pixels.top, pixels.width, pixels.height);
+}
+
+inline QPoint NearestPixel(const Point& place) {
+    return {static_cast<int>(std::lround(place.left)), static_cast<int>(std::lround(place.top))};
+}
+
+}  // namespace rollavox

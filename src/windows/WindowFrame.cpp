@@ -1,0 +1,26 @@
+#include "windows/WindowFrame.h"
+
+#include <QWidget>
+#include <QWindow>
+
+namespace rollavox {
+namespace {
+
+QMargins FrameMargins(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
+}
+
+}  // namespace
+
+void SetFrameGeometry(QWidget& window, const QRect& frame) {
+    // The border is known only once the window exists on the platform.
+    window.winId();
+    window.setGeometry(frame.marginsRemoved(FrameMargins(window)));
+}
+
+QSize OuterSize(const QWidget& window) {
+    return window.size().grownBy(FrameMargins(window));
+}
+
+}  // namespace rollavox
