@@ -16,6 +16,7 @@ class RealServices {
   public:
     RealServices();
     AppServices services();
+    const DeviceMidiBackend& midiBackend() const { return midiBackend_; }
 
   private:
     DeviceMidiBackend midiBackend_;
