@@ -20,6 +20,8 @@ struct AppServices {
     std::function<bool()> startSoundSettings;
     std::function<bool()> startVolumeControl;
     std::function<bool(const std::filesystem::path&)> openTextFile;
+    // From a key to its sound on the built-in synthesizer, in ms; 0 while it is not open.
+    std::function<double()> synthLatencyMs;
     // The file dialog for OPEN; an empty path when cancelled.
     std::function<std::string(const std::filesystem::path& folder)> chooseRoll;
 };

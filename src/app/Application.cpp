@@ -72,11 +72,21 @@ bool Application::Start() {
     midi_.SetNoteVelocity(settings_.volValue());
     settings_.SelectFirstInstrument();
     settings_.ResendInstrument();
+    ShowSynthLatency();
     opening_.show();
     if (!state_.pcSpeakerMode) {
         introTimer_.start(kIntroInterval);
     }
     return true;
+}
+
+void Application::ShowSynthLatency() {
+    const double latency = services_.synthLatencyMs ? services_.synthLatencyMs() : 0.0;
+    if (latency > 0.0) {
+        settings_.SetDeviceToolTip(0,
+                                   QStringLiteral("Built-in synthesizer: %1 ms from key to sound")
+                                       .arg(latency, 0, 'f', 1));
+    }
 }
 
 void Application::EndNow() {
@@ -104,8 +114,10 @@ void Application::WirePiano() {
 }
 
 void Application::WireSettings() {
-    QObject::connect(&settings_, &SettingsWindow::deviceChosen,
-                     [this](int item) { output_.SelectDevice(item); });
+    QObject::connect(&settings_, &SettingsWindow::deviceChosen, [this](int item) {
+        output_.SelectDevice(item);
+        ShowSynthLatency();
+    });
     QObject::connect(&settings_, &SettingsWindow::externalSpeakersChosen,
                      [this] { output_.SwitchToMidi(); });
     QObject::connect(&settings_, &SettingsWindow::internalSpeakerChosen,

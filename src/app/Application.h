@@ -54,6 +54,7 @@ class Application {
     void WireOpening();
     void WireExitWindows();
     void ShowPiano();
+    void ShowSynthLatency();
     void ExitFromPiano();
     // Ends the program at once; the RAII teardown still runs.
     void EndNow();

@@ -28,6 +28,7 @@ AppServices RealServices::services() {
             [this](const std::filesystem::path& file) {
                 return launcher_.OpenTextFile(QString::fromStdString(file.string()));
             },
+        .synthLatencyMs = [this] { return midiBackend_.synth().latencyMs(); },
         .chooseRoll =
             [](const std::filesystem::path& folder) {
                 return QFileDialog::getOpenFileName(nullptr,

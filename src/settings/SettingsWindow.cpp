@@ -251,6 +251,13 @@ void SettingsWindow::SetDeviceChecked(int item, bool checked) {
     }
 }
 
+void SettingsWindow::SetDeviceToolTip(int item, const QString& text) {
+    if (item >= 0 && item < static_cast<int>(deviceItems_.size())) {
+        menus_.devices->setToolTipsVisible(true);
+        deviceItems_[item]->setToolTip(text);
+    }
+}
+
 void SettingsWindow::SetInternalSpeakerItemVisible(bool visible) {
     menus_.internalSpeaker->setVisible(visible);
 }

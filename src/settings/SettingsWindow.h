@@ -47,6 +47,8 @@ class SettingsWindow final : public QMainWindow,
 
     void SetDeviceItems(const std::vector<std::string>& captions) override;
     void SetDeviceChecked(int item, bool checked) override;
+    // Shown when the pointer rests on a Devices item, e.g. the synthesizer's latency.
+    void SetDeviceToolTip(int item, const QString& text);
     void SetInternalSpeakerItemVisible(bool visible) override;
     void SetSpeakerChecks(bool external, bool internal) override;
     void ShowMidiControls(bool shown) override;
