@@ -6,10 +6,11 @@
 #include <QRect>
 #include <QString>
 
+#include "windows/ScreenScale.h"
+
 namespace rollavox {
 
-// The settings windows are laid out in twips, 15 to a pixel, and are not scaled to the screen.
-inline constexpr int kTwipsPerPixel = 15;
+// The settings windows are laid out in twips and are not scaled to the screen.
 
 inline int TwipsToPixels(int twips) {
     return qRound(static_cast<double>(twips) / kTwipsPerPixel);
