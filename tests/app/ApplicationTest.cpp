@@ -10,6 +10,7 @@
 #include "sound/MidiResult.h"
 #include "sound/RecordingMidiBackend.h"
 #include "sound/RecordingToneOut.h"
+#include "support/LabelClicks.h"
 #include "support/TempFolder.h"
 
 namespace rollavox {
@@ -52,15 +53,6 @@ class ApplicationTest : public ::testing::Test {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         return condition();
-    }
-    static void ClickLabel(QWidget& window, const QString& text) {
-        for (QLabel* label : window.findChildren<QLabel*>()) {
-            if (label->text() == text) {
-                QTest::mouseClick(label, Qt::LeftButton);
-                return;
-            }
-        }
-        FAIL() << "no label " << text.toStdString();
     }
     std::vector<std::string> NotesOn() const {
         std::vector<std::string> on;
@@ -121,7 +113,7 @@ TEST_F(ApplicationTest, ASongOpensPlaysAndEndsInTheMainWindow) {
                      .string();
     Application app(Services());
     ASSERT_TRUE(app.Start());
-    ClickLabel(app.opening(), "START");
+    testing::ClickLabel(app.opening(), "START");
     ASSERT_TRUE(app.piano().isVisible());
     EXPECT_FALSE(app.opening().isVisible());
 
@@ -140,7 +132,7 @@ TEST_F(ApplicationTest, ASongOpensPlaysAndEndsInTheMainWindow) {
 TEST_F(ApplicationTest, ExitFromTheMainWindowClosesThePortAndOffersTheOrderForm) {
     Application app(Services());
     ASSERT_TRUE(app.Start());
-    ClickLabel(app.opening(), "START");
+    testing::ClickLabel(app.opening(), "START");
     backend.ClearEvents();
     emit app.piano().exitClicked();
     ASSERT_FALSE(backend.events().empty());
@@ -153,7 +145,7 @@ TEST_F(ApplicationTest, ExitFromTheMainWindowClosesThePortAndOffersTheOrderForm)
 TEST_F(ApplicationTest, ExitFromTheStartScreenClosesThePortAndOffersTheOrderForm) {
     Application app(Services());
     ASSERT_TRUE(app.Start());
-    ClickLabel(app.opening(), "EXIT");
+    testing::ClickLabel(app.opening(), "EXIT");
     EXPECT_FALSE(backend.isOpen());
     EXPECT_TRUE(app.exitOffer().isVisible());
     EXPECT_FALSE(app.opening().isVisible());

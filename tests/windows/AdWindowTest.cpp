@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "support/FakeTime.h"
+#include "support/LabelClicks.h"
 #include "windows/AdLayout.h"
 #include "windows/AdWindow.h"
 #include "windows/ClassicLook.h"
@@ -48,18 +49,8 @@ class AdWindowTest : public ::testing::Test {
 
     void RunFor(milliseconds span) { AdvanceTo(clock, {&endAd}, clock.Now() + span); }
 
-    ClickLabel& Label(const char* text) const {
-        for (ClickLabel* label : window->findChildren<ClickLabel*>()) {
-            if (label->text() == QLatin1String(text)) {
-                return *label;
-            }
-        }
-        ADD_FAILURE() << "no label " << text;
-        return *window->findChild<ClickLabel*>();
-    }
-    void Click(const char* text) const {
-        QTest::mouseClick(&Label(text), Qt::LeftButton, {}, Label(text).rect().center());
-    }
+    QLabel& Label(const char* text) const { return testing::FindLabel(*window, text); }
+    void Click(const char* text) const { testing::ClickLabel(*window, text); }
 
     FakeClock clock;
     FakeTimer endAd;
@@ -99,7 +90,7 @@ TEST_F(AdWindowTest, LabelsAndOfferTextStandWhereTheLayoutSays) {
                   {"Order Form", g.order, qRgb(0, 0, 255)},
                   {"More Songs", g.songs, qRgb(0, 0, 255)}};
     for (const auto& l : labels) {
-        const ClickLabel& label = Label(l.text);
+        const QLabel& label = Label(l.text);
         EXPECT_EQ(label.geometry(), Pixels(l.place)) << l.text;
         EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(l.color)) << l.text;
         EXPECT_TRUE(label.font().bold() && label.font().underline()) << l.text;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "support/FakeTime.h"
+#include "support/LabelClicks.h"
 #include "support/TempFolder.h"
 #include "windows/ClassicLook.h"
 #include "windows/ClickLabel.h"
@@ -58,18 +59,8 @@ class OpeningWindowTest : public ::testing::Test {
     QList<CursorMovieWidget*> Cursors() const {
         return window->findChildren<CursorMovieWidget*>(QString(), Qt::FindDirectChildrenOnly);
     }
-    ClickLabel& Label(const char* text) const {
-        for (ClickLabel* label : window->findChildren<ClickLabel*>()) {
-            if (label->text() == QLatin1String(text)) {
-                return *label;
-            }
-        }
-        ADD_FAILURE() << "no label " << text;
-        return *window->findChild<ClickLabel*>();
-    }
-    void Click(const char* text) const {
-        QTest::mouseClick(&Label(text), Qt::LeftButton, {}, Label(text).rect().center());
-    }
+    QLabel& Label(const char* text) const { return testing::FindLabel(*window, text); }
+    void Click(const char* text) const { testing::ClickLabel(*window, text); }
 
     TempFolder folder;
     IntroFx fx{IntroFx::ShippedCursorBytes(), [this] { return Q(folder.path()); }};
@@ -128,7 +119,7 @@ TEST_F(OpeningWindowTest, TheLabelsStandWhereTheLayoutSaysInTheirColoursAndFonts
                    {"HELP", geometry.help, qRgb(255, 255, 0)},
                    {"EXIT", geometry.exit, qRgb(255, 0, 0)}};
     for (const auto& c : choices) {
-        const ClickLabel& label = Label(c.text);
+        const QLabel& label = Label(c.text);
         EXPECT_EQ(label.pos(), QPoint(std::lround(c.place.left), std::lround(c.place.top)))
             << c.text;
         EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(c.color)) << c.text;
@@ -142,7 +133,7 @@ TEST_F(OpeningWindowTest, TheLabelsStandWhereTheLayoutSaysInTheirColoursAndFonts
         Rect place;
     } boxes[] = {{"MORE SONGS", geometry.moreSongs}, {"ORDER FORM", geometry.orderForm}};
     for (const auto& b : boxes) {
-        const ClickLabel& label = Label(b.text);
+        const QLabel& label = Label(b.text);
         const PixelRect p = ToPixels(b.place);
         EXPECT_EQ(label.geometry(), QRect(p.left, p.top, p.width, p.height)) << b.text;
         EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0, 0, 255));
