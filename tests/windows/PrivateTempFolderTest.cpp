@@ -7,7 +7,7 @@
 
 #include "support/TempFolder.h"
 #include "windows/PrivateTempFolder.h"
-#include "windows/ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
 
 #include <unistd.h>
 
@@ -31,7 +31,7 @@ constexpr fs::perms kOwnerOnly = fs::perms::owner_all;
 TEST(PrivateTempFolder, IsAFolderOfItsOwnInTheSessionRuntimeFolder) {
     TempFolder runtime;
     fs::permissions(runtime.path(), kOwnerOnly);
-    const ScopedEnvironment xdg("XDG_RUNTIME_DIR", Q(runtime.path()).toUtf8());
+    const ScopedEnvironment xdg("XDG_RUNTIME_DIR", Q(runtime.path()).toUtf8().toStdString());
 
     const auto folder = PrivateTempFolder();
     ASSERT_TRUE(folder.has_value());
@@ -42,7 +42,7 @@ TEST(PrivateTempFolder, IsAFolderOfItsOwnInTheSessionRuntimeFolder) {
 TEST(PrivateTempFolder, WithoutARuntimeFolderIsMadeForThisUserUnderTheTemporaryFolder) {
     TempFolder temp;
     const ScopedEnvironment xdg("XDG_RUNTIME_DIR", std::nullopt);
-    const ScopedEnvironment tmpdir("TMPDIR", Q(temp.path()).toUtf8());
+    const ScopedEnvironment tmpdir("TMPDIR", Q(temp.path()).toUtf8().toStdString());
 
     const auto folder = PrivateTempFolder();
     ASSERT_TRUE(folder.has_value());
@@ -54,7 +54,7 @@ TEST(PrivateTempFolder, WithoutARuntimeFolderIsMadeForThisUserUnderTheTemporaryF
 TEST(PrivateTempFolder, ARuntimeFolderItCannotUseGivesWayToTheTemporaryOne) {
     TempFolder temp;
     const ScopedEnvironment xdg("XDG_RUNTIME_DIR", "/nonexistent/runtime");
-    const ScopedEnvironment tmpdir("TMPDIR", Q(temp.path()).toUtf8());
+    const ScopedEnvironment tmpdir("TMPDIR", Q(temp.path()).toUtf8().toStdString());
     const auto folder = PrivateTempFolder();
     ASSERT_TRUE(folder.has_value());
     EXPECT_TRUE(folder->startsWith(Q(temp.path())));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sound/devices/ChildProcess.h"
-#include "sound/devices/ScopedEnv.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 namespace rollavox::devices::testing {
@@ -45,7 +45,7 @@ class JackPeer {
 
     rollavox::testing::TempFolder folder_;
     std::string serverName_;
-    ScopedEnv serverEnv_;
+    rollavox::testing::ScopedEnvironment serverEnv_;
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> dump_;
 };

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "sound/devices/ScopedEnv.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 namespace rollavox::devices::testing {
@@ -29,9 +29,9 @@ class NoJackServer {
 
   private:
     rollavox::testing::TempFolder folder_;
-    ScopedEnv server_;
-    ScopedEnv home_;
-    ScopedEnv noStart_;
+    rollavox::testing::ScopedEnvironment server_;
+    rollavox::testing::ScopedEnvironment home_;
+    rollavox::testing::ScopedEnvironment noStart_;
 };
 
 }  // namespace rollavox::devices::testing

@@ -11,18 +11,18 @@
 #include <thread>
 #include <vector>
 
-#include "ScopedEnvironment.h"
 #include "ToneSignal.h"
 #include "sound/tone/SquareWaveSynth.h"
 #include "sound/tone/SquareWaveTone.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 namespace rollavox::tone {
 namespace {
 
+using rollavox::testing::ScopedEnvironment;
 using testing::CrossingFrequencyHz;
 using testing::FindSounded;
-using testing::ScopedEnvironment;
 
 constexpr int kRate = SquareWaveTone::kSampleRate;
 constexpr int kFadeFrames = kRate / 1000 * 3;

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "ScopedEnvironment.h"
 #include "sound/tone/ToneEventDevice.h"
 #include "sound/tone/ToneOutFactory.h"
+#include "support/ScopedEnvironment.h"
 
 namespace rollavox::tone {
 namespace {
 
-using testing::ScopedEnvironment;
+using rollavox::testing::ScopedEnvironment;
 
 // These cases are about the sound card; a machine with a writable speaker device takes that.
 bool HasSpeakerDevice() {
