@@ -84,7 +84,8 @@ void StepNoteCodeRead(benchmark::State& bench) {
     roll.SongTitle();  // the first read parses the file, as opening a roll does
     int n = 0;
     for (auto _ : bench) {
-        benchmark::DoNotOptimize(roll.StepNoteCode(1 + (n * 7919) % steps, 1 + n % 16));
+        // In the order a song reads them: the keys of one step, then the next step's.
+        benchmark::DoNotOptimize(roll.StepNoteCode(1 + (n / 16) % steps, 1 + n % 16));
         ++n;
     }
 }
