@@ -12,6 +12,7 @@
 #include "windows/ClassicLook.h"
 #include "windows/OnScreenKeyboard.h"
 #include "windows/WidgetPlace.h"
+#include "windows/WindowFrame.h"
 
 namespace rollavox {
 namespace {
@@ -35,16 +36,6 @@ constexpr std::array<CommandSpec, kEditorCommandCount> kCommandSpecs = {{
 
 constexpr int kEntryLines = kKeyEntries;
 
-// Off the taskbar only as a tool window, which outside Windows a window manager may refuse to
-// show full screen; there the editor keeps its taskbar entry like the main window.
-Qt::WindowFlags EditorWindowFlags() {
-    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
-#ifdef Q_OS_WIN
-    flags |= Qt::Tool;
-#endif
-    return flags;
-}
-
 QString FromText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -65,7 +56,7 @@ void SetButtonFace(QWidget& button, QRgb face) {
 }  // namespace
 
 KeyMapWindow::KeyMapWindow(KeyMapWindowParts parts, QWidget* parent)
-    : QWidget(parent, EditorWindowFlags()),
+    : QWidget(parent, FullScreenWindowFlags()),
       keys_(new OnScreenKeyboard(*this)),
       editor_(KeyMapEditorParts{parts.keyMap, parts.midi, parts.tone, parts.state, *keys_, *this,
                                 parts.programFolder,

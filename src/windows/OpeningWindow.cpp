@@ -11,6 +11,7 @@
 #include "windows/ScreenScale.h"
 #include "windows/StretchedPicture.h"
 #include "windows/WidgetPlace.h"
+#include "windows/WindowFrame.h"
 
 // Resources of a static library must be registered by name, from outside any namespace.
 static void RegisterOpeningPicture() {
@@ -27,20 +28,10 @@ constexpr QRgb kExitRed = qRgb(255, 0, 0);
 constexpr QRgb kOrderBlue = qRgb(0, 0, 255);
 constexpr FontStyle kChoiceStyle{.bold = true, .underline = true};
 
-// Qt keeps a window off the taskbar only as a tool window; outside Windows a window manager may
-// refuse a tool window full screen, so there the window keeps its taskbar entry.
-Qt::WindowFlags OpeningWindowFlags() {
-    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
-#ifdef Q_OS_WIN
-    flags |= Qt::Tool;
-#endif
-    return flags;
-}
-
 }  // namespace
 
 OpeningWindow::OpeningWindow(OpeningWindowParts parts, QWidget* parent)
-    : QWidget(parent, OpeningWindowFlags()),
+    : QWidget(parent, FullScreenWindowFlags()),
       fx_(parts.fx),
       motion_(parts.clock, parts.motionTimer) {
     RegisterOpeningPicture();

@@ -10,6 +10,7 @@
 #include "windows/StretchedPicture.h"
 #include "windows/TransportLabel.h"
 #include "windows/WidgetPlace.h"
+#include "windows/WindowFrame.h"
 
 // Resources of a static library must be registered by name, from outside any namespace.
 static void RegisterBorderPictures() {
@@ -35,19 +36,9 @@ const std::array<LabelSpec, kTransportLabelCount> kLabels = {{
     {"EXIT", &PianoWindow::exitClicked},
 }};
 
-// Qt keeps a window off the taskbar only as a tool window; outside Windows a window manager may
-// refuse a tool window full screen, so there the window keeps its taskbar entry.
-Qt::WindowFlags MainWindowFlags() {
-    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
-#ifdef Q_OS_WIN
-    flags |= Qt::Tool;
-#endif
-    return flags;
-}
-
 }  // namespace
 
-PianoWindow::PianoWindow(QWidget* parent) : QWidget(parent, MainWindowFlags()) {
+PianoWindow::PianoWindow(QWidget* parent) : QWidget(parent, FullScreenWindowFlags()) {
     RegisterBorderPictures();
     setWindowTitle(QStringLiteral("Rollavox"));
     // Full screen, not maximised under a panel, however the window is shown.

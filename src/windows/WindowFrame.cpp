@@ -23,4 +23,12 @@ QSize OuterSize(const QWidget& window) {
     return window.size().grownBy(FrameMargins(window));
 }
 
+Qt::WindowFlags FullScreenWindowFlags() {
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+#ifdef Q_OS_WIN
+    flags |= Qt::Tool;
+#endif
+    return flags;
+}
+
 }  // namespace rollavox
