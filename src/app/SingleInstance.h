@@ -5,11 +5,11 @@
 
 namespace rollavox {
 
-// Holds a lock file in the user's private runtime folder while the program runs, so a second
-// copy can tell and end at once. A lock left by a copy that died is taken over.
+// Holds a lock file in the user's private folder while the program runs, so a second copy can
+// tell and end at once. A lock left by a copy that died is taken over.
 class SingleInstance {
   public:
-    // False when another running copy holds the lock.
+    // False when another running copy holds the lock; true also when no private folder exists.
     bool Acquire();
 
   private:

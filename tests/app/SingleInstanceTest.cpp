@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include "app/SingleInstance.h"
+#include "support/ScopedEnvironment.h"
 
 namespace rollavox {
 namespace {
@@ -39,10 +43,11 @@ TEST_F(PrivateRuntimeFolder, ASecondRunningCopyEndsAtOnceAndSilently) {
     first.start(QStringLiteral(ROLLAVOX_BINARY), {});
     ASSERT_TRUE(first.waitForStarted());
     // The first copy is up once it holds its lock.
-    for (int i = 0; i < 100 && !QFile::exists(runtime.filePath("rollavox.lock")); ++i) {
+    const QString lock = runtime.filePath("rollavox/rollavox.lock");
+    for (int i = 0; i < 100 && !QFile::exists(lock); ++i) {
         QThread::msleep(50);
     }
-    ASSERT_TRUE(QFile::exists(runtime.filePath("rollavox.lock")));
+    ASSERT_TRUE(QFile::exists(lock));
 
     QProcess second;
     second.start(QStringLiteral(ROLLAVOX_BINARY), {});
@@ -53,6 +58,28 @@ TEST_F(PrivateRuntimeFolder, ASecondRunningCopyEndsAtOnceAndSilently) {
 
     first.kill();
     first.waitForFinished();
+}
+
+TEST(SingleInstanceWithoutRuntimeFolder, LocksInItsOwnFolderSoAPlantedLockCannotBlockIt) {
+    QTemporaryDir shared;
+    ASSERT_TRUE(shared.isValid());
+    testing::ScopedEnvironment noRuntime("XDG_RUNTIME_DIR", std::nullopt);
+    testing::ScopedEnvironment temp("TMPDIR", shared.path().toStdString());
+    // Another user's lock at the obvious name in the shared folder.
+    QFile planted(shared.filePath("rollavox.lock"));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("1\nrollavox\nhost\n");
+    planted.close();
+
+    SingleInstance first;
+    EXPECT_TRUE(first.Acquire());
+    SingleInstance second;
+    EXPECT_FALSE(second.Acquire());
+    const QFileInfo folder(shared.filePath(QStringLiteral("rollavox-%1").arg(::geteuid())));
+    EXPECT_TRUE(folder.isDir());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
+                                      QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup),
+              QFile::Permissions());
 }
 
 }  // namespace
