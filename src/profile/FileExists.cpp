@@ -1,6 +1,7 @@
 #include "profile/FileExists.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace rollavox {
 
@@ -9,7 +10,13 @@ bool FileExists(const std::filesystem::path& path) {
     if (path.empty() || std::filesystem::is_directory(path, error)) {
         return false;
     }
-    return std::ifstream(path, std::ios::binary).is_open();
+    // Without O_NONBLOCK, opening a named pipe would wait until some program writes to it.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    ::close(descriptor);
+    return true;
 }
 
 }  // namespace rollavox

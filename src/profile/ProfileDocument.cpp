@@ -1,6 +1,7 @@
 #include "profile/ProfileDocument.h"
 
 #include <algorithm>
+#include <random>
 
 namespace rollavox {
 namespace {
@@ -29,6 +30,41 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
            });
 }
 
+// FNV-1a over the lower-case bytes from a start that differs from run to run, so a file cannot
+// be made of names that all fall on one slot; the last steps spread the high bits to the low
+// ones, which choose the slot.
+std::uint64_t HashNoCase(std::string_view name, std::uint64_t salt) {
+    static const std::uint64_t kRunSeed = std::random_device{}();
+    std::uint64_t hash = (14695981039346656037ull ^ kRunSeed) + salt * 0x9E3779B97F4A7C15ull;
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(LowerChar(c))) * 1099511628211ull;
+    }
+    hash ^= hash >> 31;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    return hash ^ (hash >> 29);
+}
+
+// A power of two at least twice the number of names, so a search soon meets a free slot.
+std::size_t SlotCountFor(std::size_t names) {
+    std::size_t slots = 8;
+    while (slots < names * 2) {
+        slots *= 2;
+    }
+    return slots;
+}
+
+// The slot that holds the index for which `same` is true, or else the free slot where that
+// index belongs. `same` is asked about each index met on the way.
+template <typename Same>
+std::size_t Probe(const std::vector<std::uint32_t>& slots, std::uint64_t hash, Same same) {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        if (slots[slot] == 0 || same(slots[slot] - 1)) {
+            return slot;
+        }
+    }
+}
+
 }  // namespace
 
 std::string LowerAscii(std::string_view text) {
@@ -44,7 +80,6 @@ ProfileDocument::ProfileDocument(std::string text) : text_(std::move(text)) {
 void ProfileDocument::Index() {
     entries_.clear();
     sections_.clear();
-    firstSectionByName_.clear();
 
     const std::string_view all(text_);
     Section* current = nullptr;
@@ -65,11 +100,10 @@ void ProfileDocument::Index() {
         if (!line.empty() && line.front() == '[') {
             std::string_view name = line.substr(1);
             name = Trim(name.substr(0, name.find(']')));
-            sections_.push_back(
-                {static_cast<std::uint32_t>(entries_.size()), 0, static_cast<std::uint32_t>(next)});
+            sections_.push_back({offsetOf(name), static_cast<std::uint32_t>(name.size()),
+                                 static_cast<std::uint32_t>(entries_.size()), 0,
+                                 static_cast<std::uint32_t>(next)});
             current = &sections_.back();
-            firstSectionByName_.try_emplace(std::string(name),
-                                            static_cast<std::uint32_t>(sections_.size() - 1));
         } else if (current != nullptr && !line.empty() && line.front() != ';') {
             const std::size_t equals = line.find('=');
             if (equals != std::string_view::npos) {
@@ -83,35 +117,59 @@ void ProfileDocument::Index() {
         }
         lineStart = next;
     }
+    IndexFirstNames();
 }
 
-std::size_t ProfileDocument::NoCaseHash::operator()(std::string_view name) const {
-    std::size_t hash = 14695981039346656037ull;  // FNV-1a over the lower-case bytes
-    for (const char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(LowerChar(c))) * 1099511628211ull;
+void ProfileDocument::IndexFirstNames() {
+    sectionSlots_.assign(SlotCountFor(sections_.size()), 0);
+    entrySlots_.assign(SlotCountFor(entries_.size()), 0);
+    for (std::uint32_t s = 0; s < sections_.size(); ++s) {
+        const Section& section = sections_[s];
+        const std::string_view name = NameOf(section);
+        const std::size_t slot = Probe(sectionSlots_, HashNoCase(name, 0), [&](std::uint32_t i) {
+            return EqualNoCase(NameOf(sections_[i]), name);
+        });
+        if (sectionSlots_[slot] != 0) {
+            continue;  // a later section of a name already seen is never read
+        }
+        sectionSlots_[slot] = s + 1;
+        const std::uint32_t end = section.firstEntry + section.entryCount;
+        for (std::uint32_t e = section.firstEntry; e < end; ++e) {
+            const std::string_view key = KeyOf(entries_[e]);
+            const std::size_t entrySlot =
+                Probe(entrySlots_, HashNoCase(key, s + 1), [&](std::uint32_t i) {
+                    return i >= section.firstEntry && i < end &&
+                           EqualNoCase(KeyOf(entries_[i]), key);
+                });
+            if (entrySlots_[entrySlot] == 0) {
+                entrySlots_[entrySlot] = e + 1;
+            }
+        }
     }
-    return hash;
-}
-
-bool ProfileDocument::NoCaseEqual::operator()(std::string_view a, std::string_view b) const {
-    return EqualNoCase(a, b);
 }
 
 const ProfileDocument::Section* ProfileDocument::FindSection(std::string_view name) const {
-    const auto found = firstSectionByName_.find(Trim(name));
-    return found == firstSectionByName_.end() ? nullptr : &sections_[found->second];
+    if (sectionSlots_.empty()) {
+        return nullptr;  // a document made empty has no tables
+    }
+    name = Trim(name);
+    const std::uint32_t index =
+        sectionSlots_[Probe(sectionSlots_, HashNoCase(name, 0), [&](std::uint32_t i) {
+            return EqualNoCase(NameOf(sections_[i]), name);
+        })];
+    return index == 0 ? nullptr : &sections_[index - 1];
 }
 
 const ProfileDocument::Entry* ProfileDocument::FindEntry(const Section& section,
                                                          std::string_view key) const {
     key = Trim(key);
-    for (std::uint32_t i = 0; i < section.entryCount; ++i) {
-        const Entry& entry = entries_[section.firstEntry + i];
-        if (EqualNoCase(At(entry.keyOffset, entry.keyLength), key)) {
-            return &entry;
-        }
-    }
-    return nullptr;
+    const auto s = static_cast<std::uint32_t>(&section - sections_.data());
+    const std::uint32_t end = section.firstEntry + section.entryCount;
+    const std::uint32_t index =
+        entrySlots_[Probe(entrySlots_, HashNoCase(key, s + 1), [&](std::uint32_t i) {
+            return i >= section.firstEntry && i < end && EqualNoCase(KeyOf(entries_[i]), key);
+        })];
+    return index == 0 ? nullptr : &entries_[index - 1];
 }
 
 std::optional<std::string_view> ProfileDocument::Find(std::string_view section,

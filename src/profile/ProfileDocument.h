@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace rollavox {
@@ -34,6 +33,8 @@ class ProfileDocument {
         std::uint32_t valueLength;
     };
     struct Section {
+        std::uint32_t nameOffset;
+        std::uint32_t nameLength;
         std::uint32_t firstEntry;
         std::uint32_t entryCount;
         // Where a new entry of this section goes: just after its last entry line, or its header.
@@ -41,26 +42,28 @@ class ProfileDocument {
     };
 
     void Index();
+    void IndexFirstNames();
     const Section* FindSection(std::string_view name) const;
     const Entry* FindEntry(const Section& section, std::string_view key) const;
     std::string_view LineEnding() const;
     std::string_view At(std::uint32_t offset, std::uint32_t length) const {
         return std::string_view(text_).substr(offset, length);
     }
+    std::string_view NameOf(const Section& section) const {
+        return At(section.nameOffset, section.nameLength);
+    }
+    std::string_view KeyOf(const Entry& entry) const {
+        return At(entry.keyOffset, entry.keyLength);
+    }
 
     std::string text_;
     std::vector<Entry> entries_;
     std::vector<Section> sections_;
-    // Names are kept in lower case and looked up without making a lower-case copy.
-    struct NoCaseHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const;
-    };
-    struct NoCaseEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
-    std::unordered_map<std::string, std::uint32_t, NoCaseHash, NoCaseEqual> firstSectionByName_;
+    // Hash tables, by name without regard to case, of the first section of each name and the
+    // first entry of each key within its section: a read costs the same however many sections
+    // and entries the file holds. Each slot is 1 + an index into sections_ or entries_, 0 free.
+    std::vector<std::uint32_t> sectionSlots_;
+    std::vector<std::uint32_t> entrySlots_;
 };
 
 // ASCII lower case, as profile names are compared.

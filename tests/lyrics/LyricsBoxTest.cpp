@@ -157,6 +157,27 @@ TEST_F(LyricsBoxTest, SelectingNeverScrollsTheView) {
     }
 }
 
+// The most text a roll can give the box: the title and words lines 0 to 32767, each of the
+// longest length, 63 characters, one of them two bytes long.
+TEST_F(LyricsBoxTest, TheLargestSongTextHighlightsEachLineInPlace) {
+    std::string text = "Title\r\n";
+    for (int line = 0; line <= 32767; ++line) {
+        const std::string number = std::to_string(line) + " ";
+        text += number + std::string(62 - number.size(), 'x') + "\u00E9\r\n";
+    }
+    box.SetLyricsText(text);
+    for (const int line : {32767, 16000, 0}) {
+        SCOPED_TRACE(line);
+        box.HighlightWordsLine(line);
+        EXPECT_EQ(SelectionStartLine(), line + 1);
+        const QString selected = box.textCursor().selectedText();
+        EXPECT_TRUE(selected.startsWith(QString::number(line) + " "));
+        EXPECT_EQ(selected.size(), 64);
+        EXPECT_EQ(selected.back(), kParagraphEnd);
+    }
+    EXPECT_EQ(TopLine(), 0);
+}
+
 TEST_F(LyricsBoxTest, TheHighlightShowsWithoutTheFocus) {
     box.SetLyricsText(kChorusSong);
     box.clearFocus();

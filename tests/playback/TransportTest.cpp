@@ -4,12 +4,6 @@
 namespace rollavox {
 namespace {
 
-class FakeLabels final : public TransportLabelsView {
-  public:
-    void ShowEnabledLabels(const TransportLabelStates& states) override { shown = states; }
-    TransportLabelStates shown;
-};
-
 class TransportTest : public testing::SequencerFixture {
   protected:
     void Open(const std::string& text) {
@@ -17,7 +11,7 @@ class TransportTest : public testing::SequencerFixture {
         transport.ShowSituation(TransportSituation::Opened);
     }
 
-    FakeLabels labels;
+    testing::FakeTransportLabels labels;
     int transpositionsCleared = 0;
     int resumesCancelled = 0;
     Transport transport{TransportParts{roll, state, midi, tone, clock, lyrics, keys, labels, os,

@@ -6,6 +6,7 @@
 
 #include "lyrics/LyricsView.h"
 #include "playback/KeyLights.h"
+#include "playback/TransportSituation.h"
 
 namespace rollavox::testing {
 
@@ -45,6 +46,13 @@ class FakeKeyLights final : public KeyLights {
     void UnlightAllKeys() override { lit.clear(); }
 
     std::set<int> lit;
+};
+
+// The transport labels' enabled states, as last shown.
+class FakeTransportLabels final : public TransportLabelsView {
+  public:
+    void ShowEnabledLabels(const TransportLabelStates& states) override { shown = states; }
+    TransportLabelStates shown;
 };
 
 }  // namespace rollavox::testing

@@ -1,0 +1,118 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "lyrics/SongOpener.h"
+#include "playback/SequencerFixture.h"
+#include "playback/Transport.h"
+#include "support/JunkBytes.h"
+
+namespace rollavox {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr TransportLabelStates kIdle{.open = true};
+constexpr TransportLabelStates kOpened{.play = true, .melody = true, .reset = true};
+
+// OPEN with the file the test chooses in the dialog, then PLAY.
+class SongOpenerTest : public testing::SequencerFixture {
+  protected:
+    void Choose(const fs::path& path) {
+        chosen = path.string();
+        opener.OpenClicked();
+    }
+    // None of these rolls has a "Length": the first tick ends the song.
+    void ExpectOneStepSong() {
+        transport.PlayClicked();
+        RunUntil(1000);
+        EXPECT_EQ(songsFinished, 1);
+        EXPECT_TRUE(lyrics.idle);
+    }
+
+    std::string chosen;
+    testing::FakeTransportLabels labels;
+    Transport transport{
+        TransportParts{roll, state, midi, tone, clock, lyrics, keys, labels, os, {}, {}}};
+    SongOpener opener{roll, state, sequencer, transport, lyrics, [this] { return chosen; }};
+};
+
+std::string Repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+// The longest words section a header can ask for, its lines hidden among many other keys.
+std::string CrowdedWords() {
+    std::string text = "[0]\nLines=32767\n[Words]\n";
+    for (int i = 0; i < 200'000; ++i) {
+        text += "x" + std::to_string(i) + "=not a line\n";
+    }
+    return text + "32767=end\n";
+}
+
+struct OpenCase {
+    const char* name;
+    std::string roll;
+    std::string lyricsText;
+};
+
+class BadRollOpening : public SongOpenerTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(BadRollOpening, ShowsWhatTheRollHoldsAndPlays) {
+    Choose(folder.Write("bad.rvx", GetParam().roll));
+    EXPECT_EQ(labels.shown, kOpened);
+    EXPECT_EQ(lyrics.text, GetParam().lyricsText);
+    ExpectOneStepSong();
+}
+
+const std::string kHundredThousand(100'000, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Rolls, BadRollOpening,
+    ::testing::Values(OpenCase{"Empty", "", "Untitled\r\n"},
+                      OpenCase{"BinaryJunk", testing::JunkBytes(64 * 1024), "Untitled\r\n"},
+                      OpenCase{"HundredThousandCharacterLines",
+                               "[0]\nTitle=" + kHundredThousand + "\nLines=1\n[Words]\n0=" +
+                                   kHundredThousand + "\n1=" + std::string(100'000, '\x93') + "\n",
+                               std::string(35, 'x') + "\r\n" + std::string(63, 'x') + "\r\n" +
+                                   Repeated("\u201C", 63) + "\r\n"},
+                      OpenCase{"TitleOfLineBreaksStaysOneLine",
+                               "[0]\nTitle=" + std::string(100'000, '\r') + "\nLines=0\n",
+                               std::string(35, ' ') + "\r\n\r\n"},
+                      OpenCase{"LinesBeyondSixteenBitsShowNone",
+                               "[0]\nLines=99999\n[Words]\n0=zero\n", "Untitled\r\n"},
+                      OpenCase{"LongestWordsAmongManyKeys", CrowdedWords(),
+                               "Untitled\r\n" + Repeated("\r\n", 32767) + "end\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Opening a named pipe must not wait for a program to write into it; it reads as empty.
+TEST_F(SongOpenerTest, ANamedPipeOpensAtOnceAsAnEmptyRoll) {
+    const fs::path pipe = folder / "pipe.rvx";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    Choose(pipe);
+    EXPECT_EQ(labels.shown, kOpened);
+    EXPECT_EQ(lyrics.text, "Untitled\r\n");
+    ExpectOneStepSong();
+}
+
+TEST_F(SongOpenerTest, WhatCannotBeReadIsNotOpened) {
+    const fs::path song = folder.Write("song.rvx", "[0]\nTitle=Kept\n");
+    Choose(song);
+    fs::create_directory(folder / "folder.rvx");
+    for (const fs::path& path : {folder / "folder.rvx", folder / "missing.rvx", fs::path()}) {
+        SCOPED_TRACE(path.string());
+        lyrics.idle = false;
+        Choose(path);
+        EXPECT_EQ(labels.shown, kIdle);
+        EXPECT_TRUE(lyrics.idle);
+        EXPECT_EQ(roll.songPath(), song);
+    }
+}
+
+}  // namespace
+}  // namespace rollavox
