@@ -22,6 +22,10 @@ void KeyMapEditor::SelectLine(int line) {
     currentEntry_ = line;
 }
 
+void KeyMapEditor::ShowSaved(bool saved) {
+    parts_.view.ShowNotice(saved ? std::string() : std::string(kNotSavedNotice));
+}
+
 void KeyMapEditor::SelectKey(int code) {
     if (code == 0) {
         return;
@@ -52,7 +56,7 @@ void KeyMapEditor::PianoKeyDown(int keyIndex) {
         return;
     }
     const std::string name = KeyCodeName(selectedKey_);
-    parts_.keyMap.WriteKeyEntry(name, currentEntry_ + 1, note);
+    ShowSaved(parts_.keyMap.WriteKeyEntry(name, currentEntry_ + 1, note));
     FillEntryList(name);
     // At the last entry no line is selected and the cursor stays: the next note overwrites it.
     if (currentEntry_ < kLastEntryLine) {
@@ -73,7 +77,7 @@ void KeyMapEditor::ClearEntry() {
         return;
     }
     const std::string name = KeyCodeName(selectedKey_);
-    parts_.keyMap.ClearKeyEntry(name, currentEntry_ + 1);
+    ShowSaved(parts_.keyMap.ClearKeyEntry(name, currentEntry_ + 1));
     FillEntryList(name);
     // Like a backspace: the cursor steps back, but not before entry 1.
     if (currentEntry_ <= 0) {
@@ -89,19 +93,19 @@ void KeyMapEditor::ClearAllThisKey() {
         return;
     }
     const std::string name = KeyCodeName(selectedKey_);
-    parts_.keyMap.ClearKey(name);
+    ShowSaved(parts_.keyMap.ClearKey(name));
     FillEntryList(name);
     SelectLine(0);
     parts_.view.FocusEntryList();
 }
 
 void KeyMapEditor::ClearAllKeys() {
-    parts_.keyMap.ClearAllKeys();
+    ShowSaved(parts_.keyMap.ClearAllKeys());
     SelectKey(lastSelectedKey_);
 }
 
 void KeyMapEditor::RestoreDefault() {
-    parts_.keyMap.RestoreAllKeys();
+    ShowSaved(parts_.keyMap.RestoreAllKeys());
     SelectKey(lastSelectedKey_);
 }
 
@@ -119,6 +123,7 @@ void KeyMapEditor::ExitKeyMap() {
     selectedKey_ = 0;
     lastSelectedKey_ = 0;
     parts_.view.ShowSelectionCaption(std::string(kIdleSelectionCaption));
+    parts_.view.ShowNotice({});
     programming_ = false;
 }
 

@@ -16,6 +16,8 @@ namespace rollavox {
 
 inline constexpr std::string_view kIdleSelectionCaption = "Select  Key For Programming";
 inline constexpr std::string_view kSelectedKeyCaption = "Selected Key:   ";
+inline constexpr std::string_view kNotSavedNotice =
+    "This change was not saved: KeyMap.ini cannot be written.";
 
 struct KeyMapEditorParts {
     KeyMapFile& keyMap;
@@ -30,7 +32,9 @@ struct KeyMapEditorParts {
 };
 
 // The key map editor: a computer key chosen by its button, then each on-screen note stored in
-// the entry under the cursor, which moves on to the next. Every change goes to the file at once.
+// the entry under the cursor, which moves on to the next. Every change goes to the file at once;
+// when the file refuses one, the list keeps showing what the file holds and a notice says so
+// until a change is saved again.
 class KeyMapEditor {
   public:
     explicit KeyMapEditor(KeyMapEditorParts parts);
@@ -56,6 +60,7 @@ class KeyMapEditor {
   private:
     void FillEntryList(const std::string& name);
     void SelectLine(int line);
+    void ShowSaved(bool saved);
 
     KeyMapEditorParts parts_;
     bool programming_ = false;

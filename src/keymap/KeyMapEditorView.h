@@ -17,6 +17,8 @@ class KeyMapEditorView {
     // Selects a line without reporting it back as a click.
     virtual void SelectEntryLine(int line) = 0;
     virtual void ShowSelectionCaption(const std::string& caption) = 0;
+    // A line that tells of a change the file refused; empty text takes it away.
+    virtual void ShowNotice(const std::string& text) = 0;
     virtual void FocusWindow() = 0;
     virtual void FocusEntryList() = 0;
     virtual void HideEditor() = 0;

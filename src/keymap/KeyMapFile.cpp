@@ -37,20 +37,20 @@ int KeyMapFile::ReadKeyEntry(const std::string& name, int entry) {
     return ReadNote(store_, keyMapPath(), name, entry);
 }
 
-void KeyMapFile::WriteKeyEntry(const std::string& name, int entry, int note) {
-    store_.WriteString(keyMapPath(), name, std::to_string(entry), std::to_string(note));
+bool KeyMapFile::WriteKeyEntry(const std::string& name, int entry, int note) {
+    return store_.WriteString(keyMapPath(), name, std::to_string(entry), std::to_string(note));
 }
 
-void KeyMapFile::ClearKeyEntry(const std::string& name, int entry) {
-    store_.WriteString(keyMapPath(), name, std::to_string(entry), "");
+bool KeyMapFile::ClearKeyEntry(const std::string& name, int entry) {
+    return store_.WriteString(keyMapPath(), name, std::to_string(entry), "");
 }
 
-void KeyMapFile::ClearKey(const std::string& name) {
+bool KeyMapFile::ClearKey(const std::string& name) {
     std::vector<ProfileWrite> writes;
     for (int entry = 1; entry <= kKeyEntries; ++entry) {
         writes.push_back({name, std::to_string(entry), ""});
     }
-    store_.WriteStrings(keyMapPath(), writes);
+    return store_.WriteStrings(keyMapPath(), writes);
 }
 
 void KeyMapFile::AppendRestore(const std::string& name, std::vector<ProfileWrite>& writes) {
@@ -63,32 +63,28 @@ void KeyMapFile::AppendRestore(const std::string& name, std::vector<ProfileWrite
     }
 }
 
-void KeyMapFile::RestoreKey(const std::string& name) {
+bool KeyMapFile::RestoreKey(const std::string& name) {
     std::vector<ProfileWrite> writes;
     AppendRestore(name, writes);
-    if (!writes.empty()) {
-        store_.WriteStrings(keyMapPath(), writes);
-    }
+    return writes.empty() || store_.WriteStrings(keyMapPath(), writes);
 }
 
-void KeyMapFile::ClearAllKeys() {
+bool KeyMapFile::ClearAllKeys() {
     std::vector<ProfileWrite> writes;
     for (int code : AllKeyCodes()) {
         for (int entry = 1; entry <= kKeyEntries; ++entry) {
             writes.push_back({KeyCodeName(code), std::to_string(entry), ""});
         }
     }
-    store_.WriteStrings(keyMapPath(), writes);
+    return store_.WriteStrings(keyMapPath(), writes);
 }
 
-void KeyMapFile::RestoreAllKeys() {
+bool KeyMapFile::RestoreAllKeys() {
     std::vector<ProfileWrite> writes;
     for (int code : AllKeyCodes()) {
         AppendRestore(KeyCodeName(code), writes);
     }
-    if (!writes.empty()) {
-        store_.WriteStrings(keyMapPath(), writes);
-    }
+    return writes.empty() || store_.WriteStrings(keyMapPath(), writes);
 }
 
 std::array<std::string, kKeyEntries> KeyMapFile::FormatKeyEntries(const std::string& name) {

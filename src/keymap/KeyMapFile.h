@@ -19,15 +19,19 @@ class KeyMapFile {
 
     // The note of an entry, or -1 for none (missing, empty, -1, or outside 16 bits).
     int ReadKeyEntry(const std::string& name, int entry);
-    void WriteKeyEntry(const std::string& name, int entry, int note);
+
+    // Each change answers false when the map could not be replaced (read-only, a folder, in a
+    // folder that cannot be written, too large to keep): the file then stays byte for byte.
+    bool WriteKeyEntry(const std::string& name, int entry, int note);
     // Empties the entry and keeps its line as "n=".
-    void ClearKeyEntry(const std::string& name, int entry);
-    void ClearKey(const std::string& name);
-    // Every entry the default map holds for the key replaces the map's; the others stay.
-    void RestoreKey(const std::string& name);
+    bool ClearKeyEntry(const std::string& name, int entry);
+    bool ClearKey(const std::string& name);
+    // Every entry the default map holds for the key replaces the map's; the others stay. A
+    // missing or unreadable default changes nothing, which is no failure.
+    bool RestoreKey(const std::string& name);
     // The whole map at once, as one replacement of the file.
-    void ClearAllKeys();
-    void RestoreAllKeys();
+    bool ClearAllKeys();
+    bool RestoreAllKeys();
     // "1 = 60" ... "8 = none".
     std::array<std::string, kKeyEntries> FormatKeyEntries(const std::string& name);
 

@@ -99,6 +99,8 @@ constexpr ControlSpec kCommands[] = {
 };
 constexpr ControlSpec kSelection = {"", {2280, 3075, 2460, 360}};
 constexpr ControlSpec kToneList = {"", {5895, 3360, 900, 1620}};
+// The free band between the selection label and the commands, as wide as the commands' row.
+constexpr ControlSpec kNotice = {"", {240, 3510, 5325, 360}};
 
 Rect Scaled(const Rect& r, double s) {
     return {r.left * s, r.top * s, r.width * s, r.height * s};
@@ -136,6 +138,7 @@ KeyMapGeometry LayOutKeyMapEditor(int screenWidth, int screenHeight) {
     }
     g.selection = Control(kSelection, s);
     g.toneList = Control(kToneList, s);
+    g.notice = Control(kNotice, s);
     g.keyboard = LayOutKeyboard(screenWidth, screenHeight, kKeysTopFraction);
     return g;
 }

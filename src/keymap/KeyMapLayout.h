@@ -45,6 +45,9 @@ struct KeyMapGeometry {
     std::array<EditorControlPlace, kEditorCommandCount> commands;  // by EditorCommand
     EditorControlPlace selection;
     EditorControlPlace toneList;
+    // Below the selection label, over the command buttons: the line that tells of a change
+    // the key map file refused.
+    EditorControlPlace notice;
     KeyboardGeometry keyboard;  // in pixels
 };
 

@@ -103,6 +103,13 @@ void KeyMapWindow::CreateControls() {
     selection_->setAlignment(Qt::AlignCenter);
     SetTextColor(*selection_, kHoverRed);
 
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("Notice"));
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setAlignment(Qt::AlignCenter);
+    SetTextColor(*notice_, kHoverRed);
+    notice_->hide();
+
     toneList_ = new QListWidget(this);
     toneList_->setObjectName(QStringLiteral("ToneList"));
     UseClassicTextColors(*toneList_);
@@ -157,6 +164,7 @@ void KeyMapWindow::LayOut(QSize screenSize) {
     }
     Place(*selection_, g.selection);
     Place(*toneList_, g.toneList);
+    Place(*notice_, g.notice);
     // The list is as high as its eight lines.
     rowHeight_->SetRowHeight((toneList_->height() - 2 * toneList_->frameWidth()) / kEntryLines);
     keys_->Place(g.keyboard);
@@ -183,6 +191,11 @@ void KeyMapWindow::SelectEntryLine(int line) {
 
 void KeyMapWindow::ShowSelectionCaption(const std::string& caption) {
     selection_->setText(QString::fromStdString(caption));
+}
+
+void KeyMapWindow::ShowNotice(const std::string& text) {
+    notice_->setText(QString::fromStdString(text));
+    notice_->setVisible(!text.empty());
 }
 
 void KeyMapWindow::FocusWindow() {

@@ -44,6 +44,7 @@ class KeyMapWindow final : public QWidget, private KeyMapEditorView {
     QPushButton* keyButton(int code) const;
     QPushButton& commandButton(EditorCommand command) const;
     QLabel& selection() const { return *selection_; }
+    QLabel& notice() const { return *notice_; }
     QListWidget& toneList() const { return *toneList_; }
     OnScreenKeyboard& keys() const { return *keys_; }
 
@@ -61,6 +62,7 @@ class KeyMapWindow final : public QWidget, private KeyMapEditorView {
     void ClearEntryLines() override;
     void SelectEntryLine(int line) override;
     void ShowSelectionCaption(const std::string& caption) override;
+    void ShowNotice(const std::string& text) override;
     void FocusWindow() override;
     void FocusEntryList() override;
     void HideEditor() override;
@@ -74,6 +76,7 @@ class KeyMapWindow final : public QWidget, private KeyMapEditorView {
     std::array<QPushButton*, kHighestKeyCode + 1> keyButtons_{};  // by key code
     std::array<QPushButton*, kEditorCommandCount> commands_{};
     QLabel* selection_ = nullptr;
+    QLabel* notice_ = nullptr;
     QListWidget* toneList_ = nullptr;
     RowHeightDelegate* rowHeight_ = nullptr;
     bool laidOut_ = false;

@@ -34,6 +34,11 @@ QString UserTag() {
 }  // namespace
 
 std::optional<QString> MakePrivateFolder(const QString& base, const QString& name) {
+    // Qt names a temporary folder that does not exist as "", which would put ours in the
+    // current folder; a relative runtime folder is as unsafe.
+    if (!QDir::isAbsolutePath(base)) {
+        return std::nullopt;
+    }
     const QString path = QDir(base).filePath(name);
     QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {

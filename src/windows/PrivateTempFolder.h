@@ -11,7 +11,8 @@ namespace rollavox {
 std::optional<QString> PrivateTempFolder();
 
 // `base`/`name` made (mode 0700) or taken when it is a real folder of ours that only we can
-// use; one that is ours but open to others is closed first. Nothing otherwise.
+// use; one that is ours but open to others is closed first. Nothing otherwise, and nothing for
+// a base that is empty or relative.
 std::optional<QString> MakePrivateFolder(const QString& base, const QString& name);
 
 }  // namespace rollavox

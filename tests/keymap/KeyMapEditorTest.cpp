@@ -33,6 +33,7 @@ class FakeEditorView final : public KeyMapEditorView {
     }
     void SelectEntryLine(int line) override { selectedLine = line; }
     void ShowSelectionCaption(const std::string& text) override { caption = text; }
+    void ShowNotice(const std::string& text) override { notice = text; }
     void FocusWindow() override { focus = Focus::Window; }
     void FocusEntryList() override { focus = Focus::EntryList; }
     void HideEditor() override { hidden = true; }
@@ -40,36 +41,9 @@ class FakeEditorView final : public KeyMapEditorView {
     Strings lines;
     int selectedLine = -1;
     std::string caption{kIdleSelectionCaption};
+    std::string notice;
     Focus focus = Focus::None;
     bool hidden = false;
-};
-
-class KeyMapEditorTest : public ::testing::Test {
-  protected:
-    KeyMapEditorTest() {
-        midi.OpenMidiPort(kBuiltInSynthDevice);
-        backend.ClearEvents();
-    }
-
-    // A click on the on-screen key of a note: down, then up.
-    void Play(int note) {
-        editor.PianoKeyDown(NoteToKeyIndex(note));
-        editor.PianoKeyUp(NoteToKeyIndex(note));
-    }
-
-    testing::TempFolder folder;
-    ProfileStore store;
-    KeyMapFile keyMap{store, folder.path()};
-    RecordingMidiBackend backend;
-    MidiOut midi{backend};
-    RecordingToneOut tone;
-    PlaybackState state;
-    testing::FakeKeyLights keys;
-    FakeEditorView view;
-    std::vector<std::filesystem::path> opened;
-    KeyMapEditor editor{
-        KeyMapEditorParts{keyMap, midi, tone, state, keys, view, folder.path(),
-                          [this](const std::filesystem::path& path) { opened.push_back(path); }}};
 };
 
 // One thing the user does in the editor.
@@ -102,6 +76,65 @@ constexpr Step kClearAllThisKey{Step::Kind::ClearAllThisKey};
 constexpr Step kClearAllKeys{Step::Kind::ClearAllKeys};
 constexpr Step kRestoreDefault{Step::Kind::RestoreDefault};
 constexpr Step kExitKeyMap{Step::Kind::ExitKeyMap};
+
+class KeyMapEditorTest : public ::testing::Test {
+  protected:
+    KeyMapEditorTest() {
+        midi.OpenMidiPort(kBuiltInSynthDevice);
+        backend.ClearEvents();
+    }
+
+    // A click on the on-screen key of a note: down, then up.
+    void Play(int note) {
+        editor.PianoKeyDown(NoteToKeyIndex(note));
+        editor.PianoKeyUp(NoteToKeyIndex(note));
+    }
+    // One step as the window hands it on.
+    void Run(const Step& step) {
+        switch (step.kind) {
+            case Step::Kind::SelectKey:
+                editor.SelectKey(step.value);
+                break;
+            case Step::Kind::PlayNote:
+                Play(step.value);
+                break;
+            case Step::Kind::ClickLine:
+                // The list selects the clicked line itself, then reports it.
+                view.selectedLine = step.value;
+                editor.EntryLineClicked(step.value);
+                break;
+            case Step::Kind::ClearEntry:
+                editor.ClearEntry();
+                break;
+            case Step::Kind::ClearAllThisKey:
+                editor.ClearAllThisKey();
+                break;
+            case Step::Kind::ClearAllKeys:
+                editor.ClearAllKeys();
+                break;
+            case Step::Kind::RestoreDefault:
+                editor.RestoreDefault();
+                break;
+            case Step::Kind::ExitKeyMap:
+                editor.ExitKeyMap();
+                break;
+        }
+    }
+
+    testing::TempFolder folder;
+    ProfileStore store;
+    KeyMapFile keyMap{store, folder.path()};
+    RecordingMidiBackend backend;
+    MidiOut midi{backend};
+    RecordingToneOut tone;
+    PlaybackState state;
+    testing::FakeKeyLights keys;
+    FakeEditorView view;
+    std::vector<std::filesystem::path> opened;
+    KeyMapEditor editor{
+        KeyMapEditorParts{keyMap, midi, tone, state, keys, view, folder.path(),
+                          [this](const std::filesystem::path& path) { opened.push_back(path); }}};
+};
 
 Strings Entries(std::vector<const char*> notes) {
     Strings lines;
@@ -296,39 +329,8 @@ const ScriptCase kScripts[] = {
      Focus::None},
 };
 
-class EditorScriptTest : public KeyMapEditorTest, public ::testing::WithParamInterface<ScriptCase> {
-  protected:
-    void Run(const Step& step) {
-        switch (step.kind) {
-            case Step::Kind::SelectKey:
-                editor.SelectKey(step.value);
-                break;
-            case Step::Kind::PlayNote:
-                Play(step.value);
-                break;
-            case Step::Kind::ClickLine:
-                // The list selects the clicked line itself, then reports it.
-                view.selectedLine = step.value;
-                editor.EntryLineClicked(step.value);
-                break;
-            case Step::Kind::ClearEntry:
-                editor.ClearEntry();
-                break;
-            case Step::Kind::ClearAllThisKey:
-                editor.ClearAllThisKey();
-                break;
-            case Step::Kind::ClearAllKeys:
-                editor.ClearAllKeys();
-                break;
-            case Step::Kind::RestoreDefault:
-                editor.RestoreDefault();
-                break;
-            case Step::Kind::ExitKeyMap:
-                editor.ExitKeyMap();
-                break;
-        }
-    }
-};
+class EditorScriptTest : public KeyMapEditorTest,
+                         public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(EditorScriptTest, StoresAndShows) {
     const ScriptCase& c = GetParam();
@@ -354,6 +356,7 @@ TEST_P(EditorScriptTest, StoresAndShows) {
     EXPECT_EQ(view.caption, c.caption);
     EXPECT_EQ(view.focus, c.focus);
     EXPECT_EQ(view.hidden, c.hidden);
+    EXPECT_EQ(view.notice, "");
     // A key is selected exactly while the caption names one.
     EXPECT_EQ(editor.programming(), c.caption != kIdle);
     EXPECT_EQ(editor.selectedKey() != 0, c.caption != kIdle);
@@ -443,6 +446,74 @@ TEST_F(KeyMapEditorTest, RestoreAfterExitSelectsNothing) {
     EXPECT_EQ(view.caption, kIdle);
     EXPECT_TRUE(view.lines.empty());
     EXPECT_FALSE(editor.programming());
+}
+
+// A map that may not be written: every change the user makes is refused and the file stays
+// byte for byte; the list goes on showing what the file holds, the cursor moves as it always
+// does, and the notice tells that the change was not saved.
+struct RefusedCase {
+    const char* name;
+    std::vector<Step> steps;
+    Strings lines;
+};
+
+const RefusedCase kRefused[] = {
+    {"PlayedNote", {Select(kQ), Note(67)}, Entries({"60", "64"})},
+    {"ClearEntry", {Select(kQ), Line(1), kClearEntry}, Entries({"60", "64"})},
+    {"ClearAllThisKey", {Select(kQ), kClearAllThisKey}, Entries({"60", "64"})},
+    {"ClearAllKeys", {Select(kQ), kClearAllKeys}, Entries({"60", "64"})},
+    {"RestoreDefault", {Select(kQ), kRestoreDefault}, Entries({"60", "64"})},
+    {"RestoreDefaultWithNoKeySelected", {kRestoreDefault}, {}},
+};
+
+class EditorRefusedTest : public KeyMapEditorTest,
+                          public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(EditorRefusedTest, KeepsTheMapAndSaysTheChangeWasNotSaved) {
+    const std::string map = "; mine\n[Q]\n1=60\n2=64\n";
+    std::filesystem::permissions(folder.Write("KeyMap.ini", map),
+                                 std::filesystem::perms::owner_read);
+    folder.Write("default", "[Q]\n1=50\n3=55\n");
+    for (const Step& step : GetParam().steps) {
+        Run(step);
+    }
+    EXPECT_EQ(folder.Read("KeyMap.ini"), map);
+    EXPECT_EQ(view.lines, GetParam().lines);
+    EXPECT_EQ(view.notice, kNotSavedNotice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, EditorRefusedTest, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyMapEditorTest, TheNoticeGoesWhenAChangeIsSavedAgainAndOnExit) {
+    const auto file = folder.Write("KeyMap.ini", "[Q]\n1=60\n");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    editor.SelectKey(kQ);
+    Play(62);
+    ASSERT_EQ(view.notice, kNotSavedNotice);
+    EXPECT_EQ(editor.currentEntry(), 1);
+
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    Play(64);
+    EXPECT_EQ(view.notice, "");
+    EXPECT_EQ(view.lines, Entries({"60", "64"}));
+
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    editor.ClearAllKeys();
+    ASSERT_EQ(view.notice, kNotSavedNotice);
+    editor.ExitKeyMap();
+    EXPECT_EQ(view.notice, "");
+}
+
+// Nothing to restore is no failure: a missing default changes nothing and tells nothing.
+TEST_F(KeyMapEditorTest, RestoreWithoutADefaultKeepsTheMapWithoutANotice) {
+    folder.Write("KeyMap.ini", "[Q]\n1=60\n");
+    editor.SelectKey(kQ);
+    editor.RestoreDefault();
+    EXPECT_EQ(folder.Read("KeyMap.ini"), "[Q]\n1=60\n");
+    EXPECT_EQ(view.lines, Entries({"60"}));
+    EXPECT_EQ(view.notice, "");
 }
 
 struct HelpCase {

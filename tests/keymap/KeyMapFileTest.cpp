@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "keymap/KeyCodes.h"
 #include "keymap/KeyMapFile.h"
@@ -8,6 +7,7 @@
 namespace rollavox {
 namespace {
 
+using namespace std::string_literals;
 using Lines = std::array<std::string, kKeyEntries>;
 
 class KeyMapFileTest : public ::testing::Test {
@@ -101,23 +101,61 @@ TEST_F(KeyMapFileTest, FilesAreFoundWithoutRegardToCase) {
     EXPECT_EQ(folder.Read("keymap.INI"), "[Q]\n1=61\n2=62\n");
 }
 
-TEST_F(KeyMapFileTest, AFailedWriteChangesNothingAndSaysNothing) {
-    const auto file = folder.Write("KeyMap.ini", "[Q]\n1=60\n");
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
-    keyMap.WriteKeyEntry("Q", 1, 62);
-    keyMap.ClearAllKeys();
-    EXPECT_EQ(folder.Read("KeyMap.ini"), "[Q]\n1=60\n");
+struct DamageCase {
+    const char* name;
+    std::string before;
+    const char* key;
+    int entry;
+    int note;
+    std::string after;
+};
+
+// A write into a damaged map changes its one line and keeps every other byte, junk included.
+const DamageCase kDamaged[] = {
+    {"JunkALongLineAndAHugeNumber",
+     "\x01\x02garbage\xFF\n[Q]\n1=60\nno equals here\n" + std::string(5000, 'z') +
+         "\n[W]\n1=99999999999999999999\n",
+     "Q", 2, 64,
+     "\x01\x02garbage\xFF\n[Q]\n1=60\n2=64\nno equals here\n" + std::string(5000, 'z') +
+         "\n[W]\n1=99999999999999999999\n"},
+    {"NulBytes", "\0\x01junk\xFE\n[Q]\n1=60\n\0\0\n"s, "Q", 2, 64,
+     "\0\x01junk\xFE\n[Q]\n1=60\n2=64\n\0\0\n"s},
+    {"TruncatedInAnEntry", "[Q]\r\n1=60\r\n2=6", "Q", 3, 67, "[Q]\r\n1=60\r\n2=6\r\n3=67\r\n"},
+    {"TruncatedInAHeader", "[Q]\r\n1=60\r\n[W", "W", 1, 62, "[Q]\r\n1=60\r\n[W\r\n1=62\r\n"},
+    {"ATwoMegabyteLine", "[Q]\n1=60\n" + std::string(2 << 20, 'x') + "\n[W]\n1=62\n", "Q", 2, 64,
+     "[Q]\n1=60\n2=64\n" + std::string(2 << 20, 'x') + "\n[W]\n1=62\n"},
+    {"AMegabyteNumber", "[Q]\n1=" + std::string(1 << 20, '9') + "\n2=64\n", "Q", 1, 60,
+     "[Q]\n1=60\n2=64\n"},
+    // The first of two sections of one name is the key's; the second is left alone.
+    {"DuplicateSections", "[Q]\n1=60\n[q]\n1=61\n2=62\n", "Q", 2, 64,
+     "[Q]\n1=60\n2=64\n[q]\n1=61\n2=62\n"},
+};
+
+class DamagedMap : public KeyMapFileTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedMap, KeepsTheLinesWeDoNotTouch) {
+    const DamageCase& c = GetParam();
+    folder.Write("KeyMap.ini", c.before);
+    ASSERT_TRUE(keyMap.WriteKeyEntry(c.key, c.entry, c.note));
+    EXPECT_EQ(folder.Read("KeyMap.ini"), c.after);
+    EXPECT_EQ(keyMap.ReadKeyEntry(c.key, c.entry), c.note);
 }
 
-TEST_F(KeyMapFileTest, ADamagedFileKeepsTheLinesWeDoNotTouch) {
-    std::string damaged = "\x01\x02garbage\xFF\n[Q]\n1=60\nno equals here\n";
-    damaged += std::string(5000, 'z') + "\n[W]\n1=99999999999999999999\n";
-    folder.Write("KeyMap.ini", damaged);
-    EXPECT_EQ(keyMap.ReadKeyEntry("W", 1), -1);
-    keyMap.WriteKeyEntry("Q", 2, 64);
+INSTANTIATE_TEST_SUITE_P(Maps, DamagedMap, ::testing::ValuesIn(kDamaged),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyMapFileTest, AHugeNumberReadsAsNone) {
+    folder.Write("KeyMap.ini", "[Q]\n1=99999999999999999999\n2=" + std::string(1 << 20, '9'));
+    EXPECT_EQ(keyMap.ReadKeyEntry("Q", 1), -1);
+    EXPECT_EQ(keyMap.ReadKeyEntry("Q", 2), -1);
+}
+
+TEST_F(KeyMapFileTest, ClearAllKeysOnDuplicateSectionsEmptiesTheKeysAndKeepsTheRest) {
+    folder.Write("KeyMap.ini", "junk\n[Q]\n1=60\n[q]\n1=61\n");
+    ASSERT_TRUE(keyMap.ClearAllKeys());
     const std::string after = folder.Read("KeyMap.ini");
-    EXPECT_EQ(after, "\x01\x02garbage\xFF\n[Q]\n1=60\n2=64\nno equals here\n" +
-                         std::string(5000, 'z') + "\n[W]\n1=99999999999999999999\n");
+    EXPECT_TRUE(after.starts_with("junk\n[Q]\n1=\n2=\n3=\n4=\n5=\n6=\n7=\n8=\n[q]\n1=61\n"));
+    EXPECT_EQ(keyMap.ReadKeyEntry("Q", 1), -1);
 }
 
 }  // namespace

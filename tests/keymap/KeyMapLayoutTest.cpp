@@ -91,6 +91,7 @@ const CommandCase kCommands[] = {
 
 constexpr Rect kSelectionTwips = {2280, 3075, 2460, 360};
 constexpr Rect kToneListTwips = {5895, 3360, 900, 1620};
+constexpr Rect kNoticeTwips = {240, 3510, 5325, 360};
 
 Rect Times(const Rect& r, double s) {
     return {r.left * s, r.top * s, r.width * s, r.height * s};
@@ -143,12 +144,14 @@ TEST_P(KeyMapLayoutTest, CommandsLabelAndListKeepTheirDesignPlacesTimesTheFactor
     }
     ExpectRectNear(g.selection.twips, Times(kSelectionTwips, screen.factor));
     ExpectRectNear(g.toneList.twips, Times(kToneListTwips, screen.factor));
+    ExpectRectNear(g.notice.twips, Times(kNoticeTwips, screen.factor));
 }
 
 TEST_P(KeyMapLayoutTest, TheDialogControlsShareOneScaledFont) {
     std::vector<EditorControlPlace> controls(g.commands.begin(), g.commands.end());
     controls.push_back(g.selection);
     controls.push_back(g.toneList);
+    controls.push_back(g.notice);
     for (const EditorControlPlace& control : controls) {
         EXPECT_NEAR(control.fontPixels, 11 * screen.factor, kTolerance);
         EXPECT_EQ(control.face, CaptionFace::Sans);
@@ -239,6 +242,7 @@ TEST(KeyMapLayout, NoTwoControlsOverlap) {
     }
     places.push_back(g.selection.twips);
     places.push_back(g.toneList.twips);
+    places.push_back(g.notice.twips);
     for (std::size_t i = 0; i < places.size(); ++i) {
         for (std::size_t j = i + 1; j < places.size(); ++j) {
             EXPECT_FALSE(Overlap(places[i], places[j])) << i << " and " << j;

@@ -127,6 +127,7 @@ TEST_F(KeyMapWindowTest, EveryControlStandsWhereTheLayoutSays) {
     }
     EXPECT_EQ(window->selection().geometry(), Pixels(geometry.selection));
     EXPECT_EQ(window->toneList().geometry(), Pixels(geometry.toneList));
+    EXPECT_EQ(window->notice().geometry(), Pixels(geometry.notice));
     for (int i = 0; i < kKeyCount; ++i) {
         EXPECT_EQ(window->keys().key(i).geometry(), Pixels(KeyRect(geometry.keyboard, i))) << i;
     }
@@ -216,6 +217,31 @@ TEST_F(KeyMapWindowTest, ClearAllKeysKeepsTheKeySelected) {
     EXPECT_EQ(Lines().join('|'),
               "1 = none|2 = none|3 = none|4 = none|5 = none|6 = none|7 = none|8 = none");
     EXPECT_EQ(SelectedLine(), 0);
+}
+
+// A map that may not be written: the notice shows, in red and as plain text, until a change
+// is saved again; the list shows what the file holds.
+TEST_F(KeyMapWindowTest, ARefusedChangeShowsTheNoticeUntilAChangeIsSaved) {
+    EXPECT_TRUE(window->notice().isHidden());
+    const auto map = folder / "KeyMap.ini";
+    std::filesystem::permissions(map, std::filesystem::perms::owner_read);
+    ClickKeyButton(kQ);
+    ClickNote(62);
+    EXPECT_EQ(folder.Read("KeyMap.ini"), "[Q]\r\n1=60\r\n3=67\r\n");
+    EXPECT_EQ(Lines().first(3).join('|'), "1 = 60|2 = none|3 = 67");
+    EXPECT_TRUE(window->notice().isVisible());
+    EXPECT_EQ(window->notice().text().toStdString(), kNotSavedNotice);
+    EXPECT_EQ(window->notice().textFormat(), Qt::PlainText);
+    EXPECT_EQ(window->notice().palette().color(QPalette::WindowText), QColor(kHoverRed));
+    // The whole line fits in its place.
+    EXPECT_LE(window->notice().fontMetrics().horizontalAdvance(window->notice().text()),
+              window->notice().width());
+
+    std::filesystem::permissions(map, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    ClickNote(64);
+    EXPECT_TRUE(window->notice().isHidden());
+    EXPECT_EQ(Lines().first(3).join('|'), "1 = 60|2 = 64|3 = 67");
 }
 
 TEST_F(KeyMapWindowTest, TheKeypadPointButtonShowsNoName) {

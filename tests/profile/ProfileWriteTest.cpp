@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,10 +94,8 @@ TEST(ProfileWriteRefused, LeavesEverythingAsItWas) {
     EXPECT_FALSE(store.WriteString(folder / "no-such-folder" / "KeyMap.ini", "Q", "1", "62"));
 }
 
+// Root could write there, but a folder without its owner's write bit is kept as it is.
 TEST(ProfileWriteRefused, ReadOnlyFolderKeepsTheFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root ignores folder permissions";
-    }
     testing::TempFolder folder;
     folder.Write("KeyMap.ini", "[Q]\n1=60\n");
     std::filesystem::permissions(
@@ -106,6 +103,8 @@ TEST(ProfileWriteRefused, ReadOnlyFolderKeepsTheFile) {
     ProfileStore store;
     EXPECT_FALSE(store.WriteString(folder / "KeyMap.ini", "Q", "1", "62"));
     EXPECT_EQ(folder.Read("KeyMap.ini"), "[Q]\n1=60\n");
+    EXPECT_FALSE(store.WriteString(folder / "new.ini", "Q", "1", "62"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "new.ini"));
 }
 
 TEST(ProfileWriteLink, ReplacesTheTargetAndKeepsTheLink) {
@@ -130,6 +129,44 @@ TEST(ProfileWriteAtomic, LeavesNoTemporaryFilesBehind) {
     }
     EXPECT_EQ(files, 1);
     EXPECT_EQ(store.ReadInt(folder / "KeyMap.ini", "Q", "1", -1), 19);
+}
+
+// A write killed before its rename leaves ".<name>.<12 of 0-9a-z>" behind. The next write of
+// that file removes such leftovers and nothing else: not another file's, not a name of another
+// shape, not a folder or a link that happens to match.
+TEST(ProfileWriteAtomic, TheNextWriteRemovesWhatAKilledWriteLeftBehind) {
+    testing::TempFolder folder;
+    testing::TempFolder elsewhere;
+    folder.Write("KeyMap.ini", "[Q]\n1=60\n");
+    folder.Write(".KeyMap.ini.0123456789az", "[Q]\n1=");
+    folder.Write(".KeyMap.ini.zyxwvutsrq98", "[Q]\n");
+    const std::vector<std::string> kept = {
+        ".KeyMap.ini.short",        ".KeyMap.ini.0123456789az~", ".KeyMap.ini.ABCDEFGHIJKL",
+        ".default.0123456789az",    "KeyMap.ini.0123456789az",   ".KeyMap.ini.folder000000",
+        ".KeyMap.ini.link00000000",
+    };
+    for (const std::string& name : kept) {
+        if (name.ends_with("folder000000")) {
+            std::filesystem::create_directory(folder / name);
+        } else if (name.ends_with("link00000000")) {
+            std::filesystem::create_symlink(elsewhere.Write("target", "mine"), folder / name);
+        } else {
+            folder.Write(name, "mine");
+        }
+    }
+
+    ProfileStore store;
+    ASSERT_TRUE(store.WriteString(folder / "KeyMap.ini", "Q", "1", "62"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::vector<std::string> expected = kept;
+    expected.push_back("KeyMap.ini");
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(elsewhere.Read("target"), "mine");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "support/FakeTime.h"
 #include "support/LabelClicks.h"
+#include "support/ScopedCurrentFolder.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "windows/ClassicLook.h"
 #include "windows/ClickLabel.h"
@@ -20,6 +22,7 @@
 #include "windows/OpeningWindow.h"
 #include "windows/ScreenScale.h"
 #include "windows/StretchedPicture.h"
+#include "windows/UnusableTempFolders.h"
 
 namespace rollavox {
 namespace {
@@ -28,6 +31,8 @@ using testing::AdvanceTo;
 using testing::FakeClock;
 using testing::FakeTimer;
 using testing::milliseconds;
+using testing::ScopedCurrentFolder;
+using testing::ScopedEnvironment;
 using testing::TempFolder;
 
 // Cursors laid by the whole trail, by scale factor.
@@ -190,6 +195,40 @@ TEST_F(OpeningWindowTest, TicksWithoutACursorFileShowNothingButStillCount) {
     EXPECT_FALSE(other.animationRunning());
     EXPECT_TRUE(other.findChildren<CursorMovieWidget*>().isEmpty());
 }
+
+class OpeningUnderATempFolder : public OpeningWindowTest,
+                                public ::testing::WithParamInterface<testing::UnusableTempFolder> {
+};
+
+// With the program's own search for its private folder, under a temporary folder that cannot
+// hold one, the start screen still comes up and runs its whole trail, only without cursors,
+// and writes nothing anywhere else.
+TEST_P(OpeningUnderATempFolder, ComesUpAndRunsItsTrailWithoutCursors) {
+    TempFolder temp;
+    TempFolder current;
+    const ScopedEnvironment xdg("XDG_RUNTIME_DIR", std::nullopt);
+    const ScopedEnvironment tmpdir("TMPDIR", GetParam().make(temp));
+    const ScopedCurrentFolder here(current.path());
+    IntroFx homeless;
+    FakeTimer otherMotion;
+    OpeningWindow other(OpeningWindowParts{homeless, clock, otherMotion});
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    EXPECT_TRUE(other.animationRunning());
+
+    AdvanceTo(clock, {&otherMotion}, clock.Now() + kTrailLength.at(factor) * milliseconds(200));
+    EXPECT_FALSE(other.animationRunning());
+    EXPECT_TRUE(other.findChildren<CursorMovieWidget*>().isEmpty());
+    EXPECT_EQ(homeless.tempPath(), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_empty(current.path()));
+    EXPECT_FALSE(std::filesystem::exists(temp / "missing"));
+    testing::ClickLabel(other, "START");
+    EXPECT_FALSE(other.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Temps, OpeningUnderATempFolder,
+                         ::testing::ValuesIn(testing::kUnusableTempFolders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OpeningWindowTest, StartStopsTheTrailAndLeavesItsCursorsOnTheHiddenWindow) {
     QSignalSpy started(window.get(), &OpeningWindow::startClicked);

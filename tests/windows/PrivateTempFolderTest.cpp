@@ -1,20 +1,22 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
 
+#include "support/ScopedCurrentFolder.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "windows/PrivateTempFolder.h"
-#include "support/ScopedEnvironment.h"
-
-#include <unistd.h>
+#include "windows/UnusableTempFolders.h"
 
 namespace rollavox {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ScopedCurrentFolder;
 using testing::ScopedEnvironment;
 using testing::TempFolder;
 
@@ -58,6 +60,40 @@ TEST(PrivateTempFolder, ARuntimeFolderItCannotUseGivesWayToTheTemporaryOne) {
     const auto folder = PrivateTempFolder();
     ASSERT_TRUE(folder.has_value());
     EXPECT_TRUE(folder->startsWith(Q(temp.path())));
+}
+
+// A temporary folder that cannot hold ours gives none at all, and nothing is made elsewhere.
+class PrivateTempFolderUnder : public ::testing::TestWithParam<testing::UnusableTempFolder> {};
+
+TEST_P(PrivateTempFolderUnder, IsNoneAndNothingIsMadeElsewhere) {
+    TempFolder temp;
+    TempFolder current;
+    const ScopedEnvironment xdg("XDG_RUNTIME_DIR", std::nullopt);
+    const ScopedEnvironment tmpdir("TMPDIR", GetParam().make(temp));
+    const ScopedCurrentFolder here(current.path());
+
+    EXPECT_EQ(PrivateTempFolder(), std::nullopt);
+    EXPECT_TRUE(fs::is_empty(current.path()));
+    EXPECT_FALSE(fs::exists(temp / "missing"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Temps, PrivateTempFolderUnder,
+                         ::testing::ValuesIn(testing::kUnusableTempFolders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrivateTempFolder, ARelativeRuntimeFolderIsPassedOver) {
+    TempFolder temp;
+    TempFolder current;
+    const ScopedEnvironment xdg("XDG_RUNTIME_DIR", "run");
+    const ScopedEnvironment tmpdir("TMPDIR", Q(temp.path()).toUtf8().toStdString());
+    const ScopedCurrentFolder here(current.path());
+    fs::create_directory(current / "run");
+    fs::permissions(current / "run", kOwnerOnly);
+
+    const auto folder = PrivateTempFolder();
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_TRUE(folder->startsWith(Q(temp.path())));
+    EXPECT_TRUE(fs::is_empty(current / "run"));
 }
 
 TEST(MakePrivateFolder, RefusesALinkPlantedUnderItsName) {

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "sound/devices/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 namespace rollavox::devices::testing {
+
+using rollavox::testing::ChildProcess;
+using rollavox::testing::OnPath;
 
 // A private JACK server on the dummy driver (no sound card needed) with jack_midi_dump
 // listening on it. JACK clients of this process reach that server while the peer lives.

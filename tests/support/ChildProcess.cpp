@@ -1,4 +1,4 @@
-#include "sound/devices/ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace rollavox::devices::testing {
+namespace rollavox::testing {
 namespace {
 constexpr std::chrono::milliseconds kPoll{20};
 constexpr std::chrono::seconds kGraceForTerm{3};
@@ -68,11 +68,18 @@ void ChildProcess::Stop() {
     }
     kill(pid_, SIGTERM);
     if (!WaitForExit(kGraceForTerm)) {
-        kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        status_ = 128 + SIGKILL;
+        Kill();
     }
+}
+
+void ChildProcess::Kill() {
+    if (!Running()) {
+        return;
+    }
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 bool OnPath(const std::string& program) {
@@ -88,4 +95,4 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
-}  // namespace rollavox::devices::testing
+}  // namespace rollavox::testing

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace rollavox::devices::testing {
+namespace rollavox::testing {
 
-// A program started from PATH with our environment, its output and errors written to a file.
-// It is stopped (SIGTERM, then SIGKILL) when the object goes.
+// A program started from PATH, or by its path, with our environment, its output and errors
+// written to a file. It is stopped (SIGTERM, then SIGKILL) when the object goes.
 class ChildProcess {
   public:
     ChildProcess(const std::vector<std::string>& arguments, const std::filesystem::path& output);
@@ -24,6 +24,8 @@ class ChildProcess {
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
     bool Running();
     void Stop();
+    // SIGKILL at once, as a crash or a power cut would end it, and waits for it to be gone.
+    void Kill();
 
   private:
     pid_t pid_ = -1;
@@ -33,4 +35,4 @@ class ChildProcess {
 // Whether a program of that name is on PATH.
 bool OnPath(const std::string& program);
 
-}  // namespace rollavox::devices::testing
+}  // namespace rollavox::testing

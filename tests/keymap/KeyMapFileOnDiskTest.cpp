@@ -1,0 +1,228 @@
+// The key map where the file system gets in the way: places that may not be written, links,
+// and a default map that is missing or damaged. Whatever happens, the user's map is kept.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "keymap/KeyMapFile.h"
+#include "profile/AtomicFile.h"
+#include "support/TempFolder.h"
+
+namespace rollavox {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using testing::TempFolder;
+
+const std::string kMine = "; mine\r\n[Q]\r\n1=60\r\n2=64\r\n[W]\r\n1=62\r\n";
+constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec;
+
+// Everything under a folder as it stands: each entry's kind, mode, link target and bytes (only
+// the size and time of a file too large to compare).
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    entries["."] = std::to_string(static_cast<int>(fs::status(folder).permissions()));
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const fs::file_status status = entry.symlink_status();
+        std::string text = std::to_string(static_cast<int>(status.type())) + " " +
+                           std::to_string(static_cast<int>(status.permissions())) + " ";
+        if (fs::is_symlink(status)) {
+            text += fs::read_symlink(entry.path()).string();
+        } else if (fs::is_regular_file(status) && entry.file_size() <= (1u << 20)) {
+            text += ReadWholeFile(entry.path()).value_or("?");
+        } else if (fs::is_regular_file(status)) {
+            text += std::to_string(entry.file_size()) + " " +
+                    std::to_string(entry.last_write_time().time_since_epoch().count());
+        }
+        entries[entry.path().lexically_relative(folder).string()] = text;
+    }
+    return entries;
+}
+
+void MakeFifo(const fs::path& path) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+}
+
+// A sparse file one byte over what the profile reader takes in.
+void MakeTooLarge(const TempFolder& folder, std::string_view name) {
+    fs::resize_file(folder.Write(name, "[Q]\r\n1=60\r\n"), kMaxProfileFileBytes + 1);
+}
+
+class KeyMapOnDisk : public ::testing::Test {
+  protected:
+    fs::path Map() const { return folder / "KeyMap.ini"; }
+
+    TempFolder folder;
+    TempFolder elsewhere;
+    ProfileStore store;
+    KeyMapFile keyMap{store, folder.path()};
+};
+
+struct Situation {
+    const char* name;
+    std::function<void(const TempFolder& folder, const TempFolder& elsewhere)> make;
+};
+
+const Situation kRefusingSituations[] = {
+    {"ReadOnlyMap",
+     [](const TempFolder& folder, const TempFolder&) {
+         fs::permissions(folder.Write("KeyMap.ini", kMine), fs::perms::owner_read);
+     }},
+    {"ReadOnlyFolder",
+     [](const TempFolder& folder, const TempFolder&) {
+         folder.Write("KeyMap.ini", kMine);
+         fs::permissions(folder.path(), kReadOnlyFolder);
+     }},
+    {"ReadOnlyFolderWithoutAMap",
+     [](const TempFolder& folder, const TempFolder&) {
+         fs::permissions(folder.path(), kReadOnlyFolder);
+     }},
+    {"AFolderUnderTheName",
+     [](const TempFolder& folder, const TempFolder&) {
+         fs::create_directory(folder / "KeyMap.ini");
+         folder.Write("KeyMap.ini/inside", kMine);
+     }},
+    {"ALinkToAReadOnlyFile",
+     [](const TempFolder& folder, const TempFolder& elsewhere) {
+         fs::permissions(elsewhere.Write("real.ini", kMine), fs::perms::owner_read);
+         fs::create_symlink(elsewhere / "real.ini", folder / "KeyMap.ini");
+     }},
+    {"ALinkIntoAReadOnlyFolder",
+     [](const TempFolder& folder, const TempFolder& elsewhere) {
+         elsewhere.Write("real.ini", kMine);
+         fs::permissions(elsewhere.path(), kReadOnlyFolder);
+         fs::create_symlink(elsewhere / "real.ini", folder / "KeyMap.ini");
+     }},
+    {"ALinkLoop",
+     [](const TempFolder& folder, const TempFolder&) {
+         fs::create_symlink("KeyMap.ini", folder / "KeyMap.ini");
+     }},
+    {"AFifo", [](const TempFolder& folder, const TempFolder&) { MakeFifo(folder / "KeyMap.ini"); }},
+    {"TooLargeToKeep",
+     [](const TempFolder& folder, const TempFolder&) { MakeTooLarge(folder, "KeyMap.ini"); }},
+};
+
+struct Change {
+    const char* name;
+    std::function<bool(KeyMapFile&)> apply;
+};
+
+const Change kChanges[] = {
+    {"WriteKeyEntry", [](KeyMapFile& map) { return map.WriteKeyEntry("Q", 2, 67); }},
+    {"ClearKeyEntry", [](KeyMapFile& map) { return map.ClearKeyEntry("Q", 1); }},
+    {"ClearKey", [](KeyMapFile& map) { return map.ClearKey("Q"); }},
+    {"RestoreKey", [](KeyMapFile& map) { return map.RestoreKey("Q"); }},
+    {"ClearAllKeys", [](KeyMapFile& map) { return map.ClearAllKeys(); }},
+    {"RestoreAllKeys", [](KeyMapFile& map) { return map.RestoreAllKeys(); }},
+};
+
+class RefusedChange : public KeyMapOnDisk,
+                      public ::testing::WithParamInterface<std::tuple<Situation, Change>> {};
+
+// The change answers false and not a byte moves, here or where a link leads; reads still work.
+TEST_P(RefusedChange, LeavesEverythingAsItWas) {
+    const auto& [situation, change] = GetParam();
+    folder.Write("default", "[Q]\r\n1=50\r\n2=52\r\n");
+    situation.make(folder, elsewhere);
+    const int noteBefore = keyMap.ReadKeyEntry("Q", 1);
+    const auto here = Snapshot(folder.path());
+    const auto there = Snapshot(elsewhere.path());
+
+    EXPECT_FALSE(change.apply(keyMap));
+    EXPECT_EQ(Snapshot(folder.path()), here);
+    EXPECT_EQ(Snapshot(elsewhere.path()), there);
+    EXPECT_EQ(keyMap.ReadKeyEntry("Q", 1), noteBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, RefusedChange,
+                         ::testing::Combine(::testing::ValuesIn(kRefusingSituations),
+                                            ::testing::ValuesIn(kChanges)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+struct LinkCase {
+    const char* name;
+    const char* target;  // relative to the other folder unless absolute
+    bool keptAsLink;
+};
+
+// A link to a file is written through; a link that leads nowhere becomes the map itself, so
+// nothing is ever made where it points.
+const LinkCase kLinks[] = {
+    {"ToAFile", "real.ini", true},
+    {"ToAMissingFile", "missing.ini", false},
+    {"IntoAMissingFolder", "/nonexistent-rollavox-folder/KeyMap.ini", false},
+};
+
+class LinkedMap : public KeyMapOnDisk, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkedMap, TakesTheChange) {
+    const LinkCase& c = GetParam();
+    elsewhere.Write("real.ini", "[Q]\r\n1=60\r\n");
+    fs::create_symlink(elsewhere / c.target, Map());
+    const auto there = Snapshot(elsewhere.path());
+
+    ASSERT_TRUE(keyMap.WriteKeyEntry("Q", 2, 64));
+    EXPECT_EQ(fs::is_symlink(Map()), c.keptAsLink);
+    EXPECT_EQ(keyMap.ReadKeyEntry("Q", 2), 64);
+    if (c.keptAsLink) {
+        EXPECT_EQ(elsewhere.Read("real.ini"), "[Q]\r\n1=60\r\n2=64\r\n");
+    } else {
+        EXPECT_EQ(folder.Read("KeyMap.ini"), "[Q]\r\n2=64\r\n");
+        EXPECT_EQ(Snapshot(elsewhere.path()), there);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedMap, ::testing::ValuesIn(kLinks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DefaultCase {
+    const char* name;
+    std::function<void(const TempFolder& folder)> make;
+    std::string mapAfter;
+};
+
+// Restore lays over the map only what the default holds and can be read; a default that is
+// missing or unreadable leaves the map as it is rather than emptying it.
+const DefaultCase kDefaults[] = {
+    {"Missing", [](const TempFolder&) {}, kMine},
+    {"Empty", [](const TempFolder& folder) { folder.Write("default", ""); }, kMine},
+    {"AFolder", [](const TempFolder& folder) { fs::create_directory(folder / "default"); }, kMine},
+    {"AFifo", [](const TempFolder& folder) { MakeFifo(folder / "default"); }, kMine},
+    {"TooLarge", [](const TempFolder& folder) { MakeTooLarge(folder, "default"); }, kMine},
+    {"BinaryJunk",
+     [](const TempFolder& folder) { folder.Write("default", "\0\xFF\x01garbage\n\x7F=\0"s); },
+     kMine},
+    {"ValuesOutOfRange",
+     [](const TempFolder& folder) {
+         folder.Write("default", "[Q]\n1=99999\n2=-1\n3=\n[W]\n1=-40000\n");
+     },
+     kMine},
+    {"TruncatedInAnEntry",
+     [](const TempFolder& folder) { folder.Write("default", "[Q]\r\n1=50\r\n2=5"); },
+     "; mine\r\n[Q]\r\n1=50\r\n2=5\r\n[W]\r\n1=62\r\n"},
+    {"TruncatedInAHeader",
+     [](const TempFolder& folder) { folder.Write("default", "[Q]\r\n1=50\r\n[W"); },
+     "; mine\r\n[Q]\r\n1=50\r\n2=64\r\n[W]\r\n1=62\r\n"},
+};
+
+class DamagedDefault : public KeyMapOnDisk, public ::testing::WithParamInterface<DefaultCase> {};
+
+TEST_P(DamagedDefault, RestoresWhatCanBeReadAndKeepsTheRest) {
+    folder.Write("KeyMap.ini", kMine);
+    GetParam().make(folder);
+    EXPECT_TRUE(keyMap.RestoreAllKeys());
+    EXPECT_EQ(folder.Read("KeyMap.ini"), GetParam().mapAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Defaults, DamagedDefault, ::testing::ValuesIn(kDefaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rollavox
