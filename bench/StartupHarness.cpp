@@ -87,6 +87,7 @@ double KeyToNoteOnMs() {
         .startSoundSettings = [] { return false; },
         .startVolumeControl = [] { return false; },
         .openTextFile = [](const std::filesystem::path&) { return false; },
+        .synthLatencyMs = {},
         .chooseRoll = [](const std::filesystem::path&) { return std::string(); },
     });
     app.Start();

@@ -3,15 +3,26 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 
+#include "sound/devices/SoundLibraries.h"
 #include "sound/tone/ToneOutFactory.h"
 
 namespace rollavox {
+namespace {
+
+// The tone's sound card goes through SDL, which reaches ALSA and JACK too: on a machine
+// without a card or a server their complaints are chatter like the synthesizer's.
+std::unique_ptr<tone::ToneDevice> OpenToneOut() {
+    sound_libraries::Prepare();
+    return tone::OpenBestToneOut();
+}
+
+}  // namespace
 
 std::filesystem::path ProgramFolder() {
     return QCoreApplication::applicationDirPath().toStdString();
 }
 
-RealServices::RealServices() : tone_(tone::OpenBestToneOut()) {}
+RealServices::RealServices() : tone_(OpenToneOut()) {}
 
 AppServices RealServices::services() {
     // The speaker family is where a tone output can sound at all.

@@ -31,6 +31,9 @@ int RecordingMidiBackend::Close() {
     if (!open_) {
         return midi_result::kInvalidHandle;
     }
+    if (closeResult != midi_result::kOk) {
+        return closeResult;
+    }
     Record(Kind::Close);
     open_ = false;
     return midi_result::kOk;
@@ -39,6 +42,9 @@ int RecordingMidiBackend::Close() {
 int RecordingMidiBackend::SendShort(std::uint32_t message) {
     if (!open_) {
         return midi_result::kInvalidHandle;
+    }
+    if (shortResult != midi_result::kOk) {
+        return shortResult;
     }
     Record(Kind::Short, ShortMessageBytes(message));
     return midi_result::kOk;

@@ -11,7 +11,9 @@
 namespace rollavox {
 
 // A MIDI backend that keeps every message handed to it, with the time it was handed over.
-// Its devices, and the results of opening and resetting them, are set by the test.
+// Its devices, and the result of every call, are set by the test: a result other than kOk
+// fails the call and keeps nothing, so a test can make a port fail to open, fail from the
+// start, or start failing in the middle of a song, as a port that vanishes does.
 class RecordingMidiBackend final : public MidiBackend {
   public:
     enum class Kind { Open, Close, Short, Long, Reset };
@@ -34,8 +36,10 @@ class RecordingMidiBackend final : public MidiBackend {
     // Test settings.
     std::vector<std::string> portNames;
     std::map<int, int> openResults;  // device id -> result code; absent means success
-    int resetResult = 0;
+    int shortResult = 0;
     int longResult = 0;
+    int resetResult = 0;
+    int closeResult = 0;  // a close that fails leaves the device open
 
     const std::vector<Event>& events() const { return events_; }
     void ClearEvents() { events_.clear(); }

@@ -1,76 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 
-#include "app/Application.h"
+#include "app/AppFixture.h"
 #include "lyrics/LyricsBox.h"
 #include "sound/MidiResult.h"
-#include "sound/RecordingMidiBackend.h"
-#include "sound/RecordingToneOut.h"
 #include "support/LabelClicks.h"
-#include "support/TempFolder.h"
+#include "windows/TransportLabel.h"
 
 namespace rollavox {
 namespace {
 
-class RecordingDialogs final : public Dialogs {
-  public:
-    bool AskYesNo(const std::string& text) override {
-        questions.push_back(text);
-        return false;
-    }
-    void ShowMessage(const std::string& text, const std::string& title) override {
-        messages.push_back(text);
-    }
-    std::vector<std::string> questions;
-    std::vector<std::string> messages;
-};
-
-class ApplicationTest : public ::testing::Test {
-  protected:
-    AppServices Services() {
-        return AppServices{
-            .midiBackend = backend,
-            .tone = tone,
-            .platformFamily = family,
-            .programFolder = folder.path(),
-            .dialogs = dialogs,
-            .startSoundSettings = [] { return false; },
-            .startVolumeControl = [] { return false; },
-            .openTextFile = [](const std::filesystem::path&) { return false; },
-            .chooseRoll = [this](const std::filesystem::path&) { return chosenRoll; },
-        };
-    }
-    // Lets the event loop run until the condition holds or two seconds pass.
-    template <typename Condition>
-    bool WaitFor(Condition condition) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition() && timer.elapsed() < 2000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return condition();
-    }
-    std::vector<std::string> NotesOn() const {
-        std::vector<std::string> on;
-        for (const auto& hex : backend.MessageHex()) {
-            if (hex.starts_with("90")) {
-                on.push_back(hex);
-            }
-        }
-        return on;
-    }
-
-    testing::TempFolder folder;
-    RecordingMidiBackend backend;
-    RecordingToneOut tone;
-    RecordingDialogs dialogs;
-    int family = OsVersion::kNoSpeakerFamily;
-    std::string chosenRoll;
-};
+using testing::ApplicationTest;
 
 TEST_F(ApplicationTest, StartUpOpensTheMapperThenSetsTheFirstInstrument) {
     backend.portNames = {"Port A", "Port B"};
@@ -104,13 +46,23 @@ TEST_F(ApplicationTest, AFailedOpenOnTheSpeakerFamilyGoesOnWithTheSpeaker) {
     EXPECT_TRUE(app.opening().isVisible());
 }
 
+// Yes asks for the sound settings and ends the program, whichever family it is.
+TEST_F(ApplicationTest, AFailedOpenAnsweredYesEnds) {
+    dialogs.answerYes = true;
+    backend.openResults[kBuiltInSynthDevice] = midi_result::kNoDriver;
+    for (int platform : {OsVersion::kNoSpeakerFamily, OsVersion::kSpeakerFamily}) {
+        family = platform;
+        soundSettingsStarts = 0;
+        Application app(Services());
+        EXPECT_FALSE(app.Start()) << platform;
+        EXPECT_TRUE(app.ended()) << platform;
+        EXPECT_EQ(soundSettingsStarts, 1) << platform;
+        EXPECT_FALSE(app.opening().isVisible()) << platform;
+    }
+}
+
 TEST_F(ApplicationTest, ASongOpensPlaysAndEndsInTheMainWindow) {
-    chosenRoll = folder
-                     .Write("song.rvx",
-                            "[0]\nTitle=Test Song\nLines=1\nTempo=20\nLength=4\n"
-                            "[Words]\n0=first line\n1=second line\n"
-                            "[1]\n1=60\n[2]\n1=62\nL=1\n[3]\n1=64\n[4]\n1=65\n")
-                     .string();
+    chosenRoll = folder.Write("song.rvx", kFourStepSong).string();
     Application app(Services());
     ASSERT_TRUE(app.Start());
     testing::ClickLabel(app.opening(), "START");
@@ -127,6 +79,32 @@ TEST_F(ApplicationTest, ASongOpensPlaysAndEndsInTheMainWindow) {
                                                    "90 41 78"}));  // 120: the main window is active
     ASSERT_TRUE(WaitFor([&] { return app.state().currentStep == 0; }));
     EXPECT_EQ(app.piano().lyrics().textCursor().selectedText().toStdString(), "ROLLAVOX");
+}
+
+// The port goes once the song has begun: every call on it fails from then on, even the
+// silencing and the close at the exit.
+TEST_F(ApplicationTest, APortThatVanishesInMidSongLetsTheSongEndAndTheProgramExit) {
+    chosenRoll = folder.Write("song.rvx", kFourStepSong).string();
+    Application app(Services());
+    ASSERT_TRUE(app.Start());
+    testing::ClickLabel(app.opening(), "START");
+    emit app.piano().openClicked();
+    backend.ClearEvents();
+    emit app.piano().playClicked();
+    ASSERT_TRUE(WaitFor([&] { return !NotesOn().empty(); }));
+    backend.shortResult = midi_result::kError;
+    backend.longResult = midi_result::kError;
+    backend.resetResult = midi_result::kError;
+    backend.closeResult = midi_result::kError;
+
+    ASSERT_TRUE(WaitFor([&] { return app.state().currentStep == 0; }));
+    EXPECT_EQ(app.piano().lyrics().textCursor().selectedText().toStdString(), "ROLLAVOX");
+    EXPECT_TRUE(app.piano().label(TransportLabelId::Open).isEnabled());
+    EXPECT_FALSE(app.piano().label(TransportLabelId::Pause).isEnabled());
+
+    emit app.piano().exitClicked();
+    EXPECT_TRUE(app.exitOffer().isVisible());
+    EXPECT_FALSE(app.ended());
 }
 
 TEST_F(ApplicationTest, ExitFromTheMainWindowClosesThePortAndOffersTheOrderForm) {

@@ -140,6 +140,39 @@ TEST(MidiOutPort, VanishedPortIsABadDeviceId) {
     EXPECT_EQ(midi.OpenMidiPort(1, "Port A"), midi_result::kBadDeviceId);
 }
 
+struct CloseFault {
+    const char* what;
+    int resetResult;
+    int closeResult;
+    bool closed;
+};
+
+// Closing goes on past a silencing that failed; a close that failed keeps its code; either
+// way the next device opens.
+TEST(MidiOutPort, AFailingResetOrCloseDoesNotStopTheNextOpen) {
+    const std::vector<CloseFault> faults = {
+        {"silencing fails", midi_result::kError, midi_result::kOk, true},
+        {"close fails", midi_result::kOk, midi_result::kError, false},
+        {"both fail", midi_result::kInvalidHandle, midi_result::kNoMemory, false},
+    };
+    for (const CloseFault& fault : faults) {
+        RecordingMidiBackend backend;
+        backend.portNames = {"Port A"};
+        MidiOut midi(backend);
+        ASSERT_EQ(midi.OpenMidiPort(kBuiltInSynthDevice), midi_result::kOk);
+        backend.resetResult = fault.resetResult;
+        backend.closeResult = fault.closeResult;
+
+        midi.CloseMidiPort();
+        EXPECT_EQ(midi.midiResult(), fault.closeResult) << fault.what;
+        EXPECT_EQ(backend.isOpen(), !fault.closed) << fault.what;
+
+        EXPECT_EQ(midi.OpenMidiPort(0, "Port A"), midi_result::kOk) << fault.what;
+        EXPECT_EQ(backend.openDevice(), 0) << fault.what;
+        EXPECT_EQ(midi.midiResult(), midi_result::kOk) << fault.what;
+    }
+}
+
 TEST(MidiOutSysEx, ResetsThePortThenSendsTheMessage) {
     RecordingMidiBackend backend;
     MidiOut midi(backend);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sound/MidiMessage.h"
+#include "sound/MidiOut.h"
 #include "sound/MidiResult.h"
 #include "sound/devices/DeviceMidiBackend.h"
 #include "sound/devices/JackPeer.h"
@@ -158,6 +159,27 @@ TEST_F(JackPort, ServerThatStopsMakesSendsFail) {
     }
     EXPECT_EQ(result, midi_result::kError);
     EXPECT_EQ(backend_.Close(), midi_result::kOk);
+}
+
+// The server dies in mid-song: the notes after it fail quietly, the silencing and close that
+// come with choosing another device end, and the synthesizer takes over.
+TEST_F(JackPort, AfterItsServerDiesInMidSongTheSynthesizerTakesOver) {
+    MidiOut midi{backend_};
+    ASSERT_EQ(midi.OpenMidiPort(peerId_, peer_.inputPortName()), midi_result::kOk);
+    midi.NoteOn(60);
+    ASSERT_EQ(peer_.Received(1, kArrival), std::vector<std::string>{"90 3C 7F"});
+    peer_.StopServer();
+    std::this_thread::sleep_for(kStraggler);  // for the news of the shutdown to arrive
+
+    midi.NoteOff(60);
+    midi.NoteOn(62);
+    EXPECT_EQ(backend_.SendShort(PackShortMessage(0x80, 62, 0)), midi_result::kError);
+    midi.AllNotesOff();
+    EXPECT_EQ(midi.OpenMidiPort(kBuiltInSynthDevice), midi_result::kOk);
+    EXPECT_TRUE(backend_.synth().isOpen());
+    EXPECT_EQ(backend_.SendShort(PackShortMessage(0x90, 64, 100)), midi_result::kOk);
+    const std::vector<std::string> names = backend_.OutputPortNames();
+    EXPECT_EQ(std::find(names.begin(), names.end(), peer_.inputPortName()), names.end());
 }
 
 // Choosing the synthesizer lets go of the port: no later note reaches the peer, not even once

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "sound/RecordingMidiBackend.h"
+#include "sound/RecordingToneOut.h"
+#include "support/TempFolder.h"
+
+namespace rollavox::testing {
+
+// Keeps the questions and messages; every question gets the answer the test set.
+class RecordingDialogs final : public Dialogs {
+  public:
+    bool AskYesNo(const std::string& text) override {
+        questions.push_back(text);
+        return answerYes;
+    }
+    void ShowMessage(const std::string& text, const std::string& title) override {
+        messages.push_back(text);
+    }
+    bool answerYes = false;
+    std::vector<std::string> questions;
+    std::vector<std::string> messages;
+};
+
+// The whole program on recording devices and dialogs, in a temporary program folder.
+class ApplicationTest : public ::testing::Test {
+  protected:
+    // Four steps of 20 ms, one note each, under a title and two lines of words.
+    static constexpr const char* kFourStepSong =
+        "[0]\nTitle=Test Song\nLines=1\nTempo=20\nLength=4\n"
+        "[Words]\n0=first line\n1=second line\n"
+        "[1]\n1=60\n[2]\n1=62\nL=1\n[3]\n1=64\n[4]\n1=65\n";
+
+    AppServices Services() {
+        return AppServices{
+            .midiBackend = *midiBackend,
+            .tone = tone,
+            .platformFamily = family,
+            .programFolder = folder.path(),
+            .dialogs = dialogs,
+            .startSoundSettings =
+                [this] {
+                    ++soundSettingsStarts;
+                    return false;
+                },
+            .startVolumeControl = [] { return false; },
+            .openTextFile = [](const std::filesystem::path&) { return false; },
+            .synthLatencyMs = {},
+            .chooseRoll = [this](const std::filesystem::path&) { return chosenRoll; },
+        };
+    }
+    // Lets the event loop run until the condition holds or two seconds pass.
+    template <typename Condition>
+    bool WaitFor(Condition condition) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition() && timer.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return condition();
+    }
+    std::vector<std::string> NotesOn() const {
+        std::vector<std::string> on;
+        for (const auto& hex : backend.MessageHex()) {
+            if (hex.starts_with("90")) {
+                on.push_back(hex);
+            }
+        }
+        return on;
+    }
+
+    TempFolder folder;
+    RecordingMidiBackend backend;
+    // What the program plays through; tests of real devices point it elsewhere.
+    MidiBackend* midiBackend = &backend;
+    RecordingToneOut tone;
+    RecordingDialogs dialogs;
+    int family = OsVersion::kNoSpeakerFamily;
+    int soundSettingsStarts = 0;
+    std::string chosenRoll;
+};
+
+}  // namespace rollavox::testing
