@@ -7,6 +7,7 @@
 #include "lyrics/LyricsBox.h"
 #include "sound/MidiResult.h"
 #include "support/LabelClicks.h"
+#include "support/ScopedEnvironment.h"
 #include "windows/TransportLabel.h"
 
 namespace rollavox {
@@ -105,6 +106,31 @@ TEST_F(ApplicationTest, APortThatVanishesInMidSongLetsTheSongEndAndTheProgramExi
     emit app.piano().exitClicked();
     EXPECT_TRUE(app.exitOffer().isVisible());
     EXPECT_FALSE(app.ended());
+}
+
+// No Intro roll beside the program and nowhere private to put the cursor file: the start screen
+// stays silent and still, and a song plays as always.
+TEST_F(ApplicationTest, WithoutIntroOrATempFolderTheStartScreenStillLeadsToASong) {
+    testing::ScopedEnvironment noRuntime("XDG_RUNTIME_DIR", std::nullopt);
+    testing::ScopedEnvironment noTemp("TMPDIR", (folder / "missing").string());
+    chosenRoll = folder.Write("song.rvx", kFourStepSong).string();
+    Application app(Services());
+    ASSERT_TRUE(app.Start());
+    EXPECT_TRUE(app.opening().isVisible());
+    QTest::qWait(600);  // a few beats of the intro tune
+    EXPECT_TRUE(NotesOn().empty());
+
+    testing::ClickLabel(app.opening(), "START");
+    ASSERT_TRUE(app.piano().isVisible());
+    emit app.piano().openClicked();
+    emit app.piano().playClicked();
+    EXPECT_TRUE(WaitFor([&] { return NotesOn().size() == 4; }));
+    EXPECT_TRUE(dialogs.messages.empty());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        files.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, std::vector<std::string>{"song.rvx"});
 }
 
 TEST_F(ApplicationTest, ExitFromTheMainWindowClosesThePortAndOffersTheOrderForm) {
