@@ -7,8 +7,9 @@
 
 namespace rollavox {
 
-// Files larger than this are not profile files; reading one would only waste memory.
-inline constexpr std::uintmax_t kMaxProfileFileBytes = 256ull * 1024 * 1024;
+// Files larger than this are not profile files; reading one would only waste memory (its index
+// can take up to eight times the file's size). Real rolls and key maps are a few kilobytes.
+inline constexpr std::uintmax_t kMaxProfileFileBytes = 64ull * 1024 * 1024;
 
 // The whole file, or nothing when it cannot be read (absent, a folder, too large).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
