@@ -194,6 +194,15 @@ std::string_view ProfileDocument::LineEnding() const {
                                                        : std::string_view("\n");
 }
 
+std::string_view ProfileDocument::BreakBefore(std::size_t at, std::string_view eol) const {
+    if (at == 0 || text_[at - 1] == '\n') {
+        return {};
+    }
+    // A last line that ends in a lone carriage return reads as if it were a whole line break;
+    // only the line feed is missing, and another break would make the CR part of its value.
+    return text_[at - 1] == '\r' ? std::string_view("\n") : eol;
+}
+
 void ProfileDocument::SetValue(std::string_view section, std::string_view key,
                                std::string_view value) {
     const std::string eol(LineEnding());
@@ -216,18 +225,13 @@ void ProfileDocument::SetValue(std::string_view section, std::string_view key,
             line.append("=").append(value);
             text_.replace(from, to - from, line);
         } else {
-            std::string line;
             const std::size_t at = found->insertOffset;
-            if (at > 0 && text_[at - 1] != '\n') {
-                line.append(eol);  // the section ends the file without a line break
-            }
+            std::string line(BreakBefore(at, eol));
             line.append(key).append("=").append(value).append(eol);
             text_.insert(at, line);
         }
     } else {
-        if (!text_.empty() && text_.back() != '\n') {
-            text_.append(eol);
-        }
+        text_.append(BreakBefore(text_.size(), eol));
         text_.append("[").append(section).append("]").append(eol);
         text_.append(key).append("=").append(value).append(eol);
     }

@@ -46,6 +46,8 @@ class ProfileDocument {
     const Section* FindSection(std::string_view name) const;
     const Entry* FindEntry(const Section& section, std::string_view key) const;
     std::string_view LineEnding() const;
+    // What must go before text inserted at `at` so that it starts a line of its own.
+    std::string_view BreakBefore(std::size_t at, std::string_view eol) const;
     std::string_view At(std::uint32_t offset, std::uint32_t length) const {
         return std::string_view(text_).substr(offset, length);
     }

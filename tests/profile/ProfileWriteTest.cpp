@@ -51,7 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "[Q]\n1=65\n1=61\n"},
         WriteCase{"other_lines_kept_byte_for_byte", "junk line\r\n[Q]\r\n  1 = 60 \r\nx\r\n", "Q",
                   "1", "62", "junk line\r\n[Q]\r\n1=62\r\nx\r\n"},
-        WriteCase{"empty_named_section", "", "", "1", "40", "[]\r\n1=40\r\n"}),
+        WriteCase{"empty_named_section", "", "", "1", "40", "[]\r\n1=40\r\n"},
+        // Found by fuzzing: another whole break after a lone CR made the CR part of the value.
+        WriteCase{"key_after_a_last_line_ending_in_a_lone_cr", "[Q]\r\n1=60\r", "Q", "2", "64",
+                  "[Q]\r\n1=60\r\n2=64\r\n"},
+        WriteCase{"section_after_a_last_line_ending_in_a_lone_cr", "[Q]\r\n1=60\r", "W", "1", "62",
+                  "[Q]\r\n1=60\r\n[W]\r\n1=62\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileWriteMany, IsTheSameFileAsSingleWritesInOneReplacement) {
