@@ -20,6 +20,13 @@ int ReadNote(ProfileStore& store, const std::filesystem::path& file, const std::
     return fits ? static_cast<int>(value) : kNone;
 }
 
+// Every entry of the key emptied, each line kept as "n=".
+void AppendClear(const std::string& name, std::vector<ProfileWrite>& writes) {
+    for (int entry = 1; entry <= kKeyEntries; ++entry) {
+        writes.push_back({name, std::to_string(entry), ""});
+    }
+}
+
 }  // namespace
 
 KeyMapFile::KeyMapFile(ProfileStore& store, std::filesystem::path programFolder)
@@ -47,9 +54,7 @@ bool KeyMapFile::ClearKeyEntry(const std::string& name, int entry) {
 
 bool KeyMapFile::ClearKey(const std::string& name) {
     std::vector<ProfileWrite> writes;
-    for (int entry = 1; entry <= kKeyEntries; ++entry) {
-        writes.push_back({name, std::to_string(entry), ""});
-    }
+    AppendClear(name, writes);
     return store_.WriteStrings(keyMapPath(), writes);
 }
 
@@ -72,9 +77,7 @@ bool KeyMapFile::RestoreKey(const std::string& name) {
 bool KeyMapFile::ClearAllKeys() {
     std::vector<ProfileWrite> writes;
     for (int code : AllKeyCodes()) {
-        for (int entry = 1; entry <= kKeyEntries; ++entry) {
-            writes.push_back({KeyCodeName(code), std::to_string(entry), ""});
-        }
+        AppendClear(KeyCodeName(code), writes);
     }
     return store_.WriteStrings(keyMapPath(), writes);
 }

@@ -10,24 +10,10 @@
 #include "app/Application.h"
 #include "sound/RecordingMidiBackend.h"
 #include "sound/RecordingToneOut.h"
+#include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
 
 namespace rollavox::testing {
-
-// Keeps the questions and messages; every question gets the answer the test set.
-class RecordingDialogs final : public Dialogs {
-  public:
-    bool AskYesNo(const std::string& text) override {
-        questions.push_back(text);
-        return answerYes;
-    }
-    void ShowMessage(const std::string& text, const std::string& title) override {
-        messages.push_back(text);
-    }
-    bool answerYes = false;
-    std::vector<std::string> questions;
-    std::vector<std::string> messages;
-};
 
 // The whole program on recording devices and dialogs, in a temporary program folder.
 class ApplicationTest : public ::testing::Test {
@@ -81,7 +67,7 @@ class ApplicationTest : public ::testing::Test {
     // What the program plays through; tests of real devices point it elsewhere.
     MidiBackend* midiBackend = &backend;
     RecordingToneOut tone;
-    RecordingDialogs dialogs;
+    FakeDialogs dialogs;
     int family = OsVersion::kNoSpeakerFamily;
     int soundSettingsStarts = 0;
     std::string chosenRoll;

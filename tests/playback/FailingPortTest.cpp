@@ -19,11 +19,6 @@ constexpr const char* kSong =
     "[0]\nTempo=100\nLength=4\n[Words]\n0=title\n1=one\n2=two\n"
     "[1]\n1=60\n2=64\nM=64\n[2]\n1=62\nM=62\nL=2\n[3]\n1=64\n2=67\nM=67\n[4]\n1=65\nM=65\n";
 
-class IgnoredLabels final : public TransportLabelsView {
-  public:
-    void ShowEnabledLabels(const TransportLabelStates&) override {}
-};
-
 class FailingPort : public testing::SequencerFixture {
   protected:
     // Every call that carries sound fails from now on, as on a port that has gone.
@@ -61,7 +56,7 @@ class FailingPort : public testing::SequencerFixture {
         return lit;
     }
 
-    IgnoredLabels labels;
+    testing::FakeTransportLabels labels;
     Transport transport{
         TransportParts{roll, state, midi, tone, clock, lyrics, keys, labels, os, nullptr, nullptr}};
 };

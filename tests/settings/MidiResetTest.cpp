@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "settings/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "settings/MidiReset.h"
 #include "settings/MidiTraffic.h"
 

@@ -8,6 +8,7 @@
 #include "sound/MidiResult.h"
 #include "sound/RecordingMidiBackend.h"
 #include "sound/RecordingToneOut.h"
+#include "support/FakeDialogs.h"
 #include "support/FakeTime.h"
 
 namespace rollavox {
@@ -53,20 +54,6 @@ class FakeControls final : public ChannelControls {
     MidiOut& midi_;
 };
 
-class FakeDialogs final : public Dialogs {
-  public:
-    bool AskYesNo(const std::string& text) override {
-        questions.push_back(text);
-        return answerYes;
-    }
-    void ShowMessage(const std::string& text, const std::string& title) override {
-        messages.push_back(title + "|" + text);
-    }
-    bool answerYes = false;
-    std::vector<std::string> questions;
-    std::vector<std::string> messages;
-};
-
 class OutputSelectionTest : public ::testing::Test {
   protected:
     std::vector<std::string> Sent() const { return backend.MessageHex(); }
@@ -81,7 +68,7 @@ class OutputSelectionTest : public ::testing::Test {
     OsVersion os{OsVersion::kSpeakerFamily};
     FakeMenus menus;
     FakeControls controls{midi};
-    FakeDialogs dialogs;
+    testing::FakeDialogs dialogs;
     bool settingsStarted = false;
     bool settingsAvailable = true;
     int quits = 0;

@@ -8,7 +8,7 @@
 #include <QWheelEvent>
 
 #include "playback/SequencerFixture.h"
-#include "settings/FakeDialogs.h"
+#include "support/FakeDialogs.h"
 #include "settings/MidiTraffic.h"
 #include "settings/SettingsWindow.h"
 #include "sound/KeyTables.h"

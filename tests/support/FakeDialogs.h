@@ -7,17 +7,19 @@
 
 namespace rollavox::testing {
 
-// Keeps the messages shown, as "title|text" (the title is empty for the program's own).
+// Keeps the questions asked, each answered as the test set, and the messages shown, as
+// "title|text" (the title is empty for the program's own).
 class FakeDialogs final : public Dialogs {
   public:
     bool AskYesNo(const std::string& text) override {
         questions.push_back(text);
-        return false;
+        return answerYes;
     }
     void ShowMessage(const std::string& text, const std::string& title) override {
         messages.push_back(title + "|" + text);
     }
 
+    bool answerYes = false;
     std::vector<std::string> questions;
     std::vector<std::string> messages;
 };
