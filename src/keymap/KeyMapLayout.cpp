@@ -120,7 +120,7 @@ Rect InPixels(const Rect& twips) {
 
 KeyMapGeometry LayOutKeyMapEditor(int screenWidth, int screenHeight) {
     KeyMapGeometry g;
-    const double s = ScreenScaleFactor(static_cast<long long>(screenWidth) * kTwipsPerPixel);
+    const double s = ScreenScaleFactorForPixels(screenWidth);
     g.factor = s;
     std::size_t n = 0;
     for (const KeyRow& row : kKeyRows) {

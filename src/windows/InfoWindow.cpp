@@ -124,9 +124,7 @@ void InfoWindow::showEvent(QShowEvent* event) {
         const PageLook& look = LookOf(page_);
         const QScreen* screen = this->screen();
         const double factor =
-            look.scaled
-                ? ScreenScaleFactor(static_cast<long long>(screen->size().width()) * kTwipsPerPixel)
-                : 1.0;
+            look.scaled ? ScreenScaleFactorForPixels(screen->size().width()) : 1.0;
         SetPixelFont(*text_, look.face, FontPixels(look.points, factor), look.style);
         SetFrameGeometry(*this, screen->geometry());
         setFixedSize(size());

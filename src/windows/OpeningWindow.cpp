@@ -79,7 +79,7 @@ void OpeningWindow::showEvent(QShowEvent* event) {
 }
 
 void OpeningWindow::LayOut(QSize screenSize) {
-    factor_ = ScreenScaleFactor(static_cast<long long>(screenSize.width()) * kTwipsPerPixel);
+    factor_ = ScreenScaleFactorForPixels(screenSize.width());
     const OpeningGeometry g = LayOutOpening(screenSize.width(), screenSize.height(), factor_);
 
     SetPlace(*photo_, g.photo);

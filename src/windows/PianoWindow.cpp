@@ -83,7 +83,7 @@ void PianoWindow::ResetTransportColors() {
 
 void PianoWindow::LayOut(QSize screenSize) {
     const double factor =
-        ScreenScaleFactor(static_cast<long long>(screenSize.width()) * kTwipsPerPixel);
+        ScreenScaleFactorForPixels(screenSize.width());
     const MainWindowGeometry g = LayOutMainWindow(screenSize.width(), screenSize.height(), factor);
 
     keys_->Place(g);

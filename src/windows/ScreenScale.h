@@ -12,4 +12,9 @@ int CaretSize(double factor);
 
 inline constexpr int kTwipsPerPixel = 15;
 
+// The factor for a screen measured in pixels, as the windows know it.
+inline double ScreenScaleFactorForPixels(int screenWidthPixels) {
+    return ScreenScaleFactor(static_cast<long long>(screenWidthPixels) * kTwipsPerPixel);
+}
+
 }  // namespace rollavox
