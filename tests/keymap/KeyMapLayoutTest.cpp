@@ -6,9 +6,12 @@
 
 #include "keymap/KeyCodes.h"
 #include "keymap/KeyMapLayout.h"
+#include "support/RectExpectations.h"
 
 namespace rollavox {
 namespace {
+
+using testing::ExpectRectNear;
 
 constexpr double kTolerance = 1e-9;
 constexpr int kSpace = 32;
@@ -95,13 +98,6 @@ constexpr Rect kNoticeTwips = {240, 3510, 5325, 360};
 
 Rect Times(const Rect& r, double s) {
     return {r.left * s, r.top * s, r.width * s, r.height * s};
-}
-
-void ExpectRectNear(const Rect& actual, const Rect& expected) {
-    EXPECT_NEAR(actual.left, expected.left, kTolerance);
-    EXPECT_NEAR(actual.top, expected.top, kTolerance);
-    EXPECT_NEAR(actual.width, expected.width, kTolerance);
-    EXPECT_NEAR(actual.height, expected.height, kTolerance);
 }
 
 const KeyButtonPlace* FindButton(const KeyMapGeometry& g, int code) {

@@ -3,11 +3,14 @@
 
 #include <array>
 
+#include "support/RectExpectations.h"
 #include "windows/MainWindowLayout.h"
 #include "windows/ScreenScale.h"
 
 namespace rollavox {
 namespace {
+
+using testing::ExpectRectNear;
 
 constexpr double kTolerance = 1e-9;
 
@@ -166,13 +169,6 @@ const ScreenCase kScreens[] = {
 
 MainWindowGeometry LayOutForScreen(int width, int height) {
     return LayOutMainWindow(width, height, ScreenScaleFactor(width * kTwipsPerPixel));
-}
-
-void ExpectRectNear(const Rect& actual, const Rect& expected) {
-    EXPECT_NEAR(actual.left, expected.left, kTolerance);
-    EXPECT_NEAR(actual.top, expected.top, kTolerance);
-    EXPECT_NEAR(actual.width, expected.width, kTolerance);
-    EXPECT_NEAR(actual.height, expected.height, kTolerance);
 }
 
 class MainWindowLayoutTest : public ::testing::TestWithParam<ScreenCase> {};
