@@ -194,6 +194,31 @@ std::string_view ProfileDocument::LineEnding() const {
                                                        : std::string_view("\n");
 }
 
+void ProfileDocument::MoveIndexAfterRewrite(std::uint32_t entryIndex, std::size_t from,
+                                            std::size_t oldEnd, std::size_t newLength) {
+    // Every name and every line but the rewritten one stays: only what lies after it moves, and
+    // the tables, which hold indices, stay as they are. A whole-map write makes hundreds of
+    // such rewrites.
+    const auto delta = static_cast<std::int64_t>(newLength) - static_cast<std::int64_t>(oldEnd - from);
+    const auto move = [&](std::uint32_t& offset) {
+        if (offset >= oldEnd) {
+            offset = static_cast<std::uint32_t>(offset + delta);
+        }
+    };
+    for (Entry& entry : entries_) {
+        move(entry.keyOffset);
+        move(entry.valueOffset);
+    }
+    for (Section& section : sections_) {
+        move(section.nameOffset);
+        move(section.insertOffset);
+    }
+    Entry& rewritten = entries_[entryIndex];
+    rewritten.keyOffset = static_cast<std::uint32_t>(from);
+    rewritten.valueOffset = static_cast<std::uint32_t>(from + rewritten.keyLength + 1);
+    rewritten.valueLength = static_cast<std::uint32_t>(newLength - rewritten.keyLength - 1);
+}
+
 std::string_view ProfileDocument::BreakBefore(std::size_t at, std::string_view eol) const {
     if (at == 0 || text_[at - 1] == '\n') {
         return {};
@@ -224,6 +249,11 @@ void ProfileDocument::SetValue(std::string_view section, std::string_view key,
             std::string line(At(entry->keyOffset, entry->keyLength));
             line.append("=").append(value);
             text_.replace(from, to - from, line);
+            if (value.find_first_of("\r\n") == std::string_view::npos) {
+                MoveIndexAfterRewrite(static_cast<std::uint32_t>(entry - entries_.data()), from, to,
+                                      line.size());
+                return;
+            }
         } else {
             const std::size_t at = found->insertOffset;
             std::string line(BreakBefore(at, eol));

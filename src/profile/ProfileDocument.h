@@ -43,6 +43,9 @@ class ProfileDocument {
 
     void Index();
     void IndexFirstNames();
+    // The index after the entry's line [from, oldEnd) became newLength bytes of key=value.
+    void MoveIndexAfterRewrite(std::uint32_t entryIndex, std::size_t from, std::size_t oldEnd,
+                               std::size_t newLength);
     const Section* FindSection(std::string_view name) const;
     const Entry* FindEntry(const Section& section, std::string_view key) const;
     std::string_view LineEnding() const;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "profile/ProfileDocument.h"
 #include "profile/ProfileStore.h"
 #include "support/TempFolder.h"
 
@@ -58,6 +59,34 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"section_after_a_last_line_ending_in_a_lone_cr", "[Q]\r\n1=60\r", "W", "1", "62",
                   "[Q]\r\n1=60\r\n[W]\r\n1=62\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A rewritten value moves everything after its line; the index must move with it, so that
+// each lookup answers as a fresh parse of the text does.
+TEST(ProfileDocumentRewrite, AnswersAsAFreshParseWhileValuesChangeLength) {
+    ProfileDocument document("[A]\r\n1=60\r\n  2 = 6 \r\n[B]\r\n1=7\r\nx\r\n[] \r\n1=1\r\n[C]\r\n");
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } writes[] = {{"A", "1", ""},          {"A", "2", "123456"}, {"b", "1", "5"},
+                  {"A", "3", "9"},         {"C", "k", "v"},      {"B", "1", "a longer value"},
+                  {"", "1", ""},           {"A", "2", ""},       {"B", "2", "after"},
+                  {"a", "1", "with 'quotes'"}};
+    for (const auto& write : writes) {
+        document.SetValue(write.section, write.key, write.value);
+        const ProfileDocument fresh(document.Text());
+        for (const char* section : {"A", "B", "", "C", "D"}) {
+            for (const char* key : {"1", "2", "3", "k", "x"}) {
+                EXPECT_EQ(document.Find(section, key), fresh.Find(section, key))
+                    << "after " << write.section << "/" << write.key << ": " << section << "/"
+                    << key;
+            }
+        }
+    }
+    EXPECT_EQ(document.Text(),
+              "[A]\r\n1=with 'quotes'\r\n2=\r\n3=9\r\n[B]\r\n1=a longer value\r\n2=after\r\nx\r\n"
+              "[] \r\n1=\r\n[C]\r\nk=v\r\n");
+}
 
 TEST(ProfileWriteMany, IsTheSameFileAsSingleWritesInOneReplacement) {
     testing::TempFolder single;
