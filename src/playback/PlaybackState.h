@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace rollavox {
 
@@ -8,6 +9,9 @@ struct SoundingNote {
     int startStep = 0;
     int lengthSteps = 0;
     bool active = false;
+    // Which note start this is, counted over the whole run, so a note-off meant for an earlier
+    // sounding of the note never ends a later one.
+    std::uint64_t startNumber = 0;
 };
 
 // The playback position and the user's shifts, shared by the players, the transport and the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "sound/KeyTables.h"
 
@@ -58,7 +59,7 @@ bool StepSequencer::UnlightStepKeys(int step) {
         if (code == kAbsent) {
             return true;
         }
-        parts_.keys.UnlightKey((code + litShift_) % 100);
+        parts_.keys.UnlightKey((code + litShifts_.ShiftOf(k)) % 100);
     }
 }
 
@@ -95,7 +96,7 @@ void StepSequencer::EndPreviousMelodyNote() {
     }
     const int code = parts_.roll.StepMelodyCode(step);
     if (code != kAbsent && code < 100) {
-        parts_.midi.NoteOff((code + melodyShift_) % 100);
+        parts_.midi.NoteOff((code + lastNoteShift_) % 100);
     }
 }
 
@@ -109,7 +110,7 @@ bool StepSequencer::AdvanceStep(bool applyVolume) {
         ApplyStepVolume(s);
     }
     state.currentStep = s + 1;
-    litShift_ = state.transpose;
+    litShifts_.BeginStep(state.transpose);
     return true;
 }
 
@@ -128,6 +129,7 @@ void StepSequencer::RythmTick() {
     if (parts_.roll.StepNoteCode(s + 1, 1) != kAbsent) {
         ExpireNotes();
         state.lastNoteStep = state.currentStep;
+        lastNoteShift_ = state.transpose;
         for (int k = 1;; ++k) {
             if (!PumpEvents()) {
                 return;
@@ -140,9 +142,11 @@ void StepSequencer::RythmTick() {
             if (code <= 0 || note < 1) {
                 continue;  // no note, or shifted below the lowest note
             }
-            state.soundingNotes[note] = {state.currentStep, (code - code % 100 + 100) / 100, true};
+            state.soundingNotes[note] = {state.currentStep, (code - code % 100 + 100) / 100, true,
+                                         ++notesStarted_};
             parts_.midi.NoteOn(note);
             parts_.keys.LightKey(note);
+            litShifts_.KeyLit(k, state.transpose);
         }
     }
 
@@ -164,7 +168,7 @@ void StepSequencer::MelodyTick() {
     if (parts_.roll.StepMelodyCode(s + 1) != kAbsent) {
         EndPreviousMelodyNote();
         state.lastNoteStep = state.currentStep;
-        melodyShift_ = state.transpose;
+        lastNoteShift_ = state.transpose;
     }
     const int code = parts_.roll.StepMelodyCode(state.currentStep);
     if (code != kAbsent) {
@@ -203,6 +207,7 @@ void StepSequencer::SpeakerRythmTick() {
     const int code = parts_.roll.StepNoteCode(state.currentStep, last);
     if (code != kAbsent) {
         parts_.keys.LightKey(Shifted(code));
+        litShifts_.KeyLit(last, state.transpose);
         SpeakerStepTone(code + state.transpose);
     }
 
@@ -269,11 +274,13 @@ void StepSequencer::ScheduleTail(int lastStep) {
         const SoundingNote& record = state.soundingNotes[note];
         if (record.active) {
             const int steps = std::max(1, record.startStep + record.lengthSteps - lastStep);
-            tail_.push_back({now + steps * interval, note, record});
+            tail_.push_back({now + steps * interval, note, record.startNumber});
         }
     }
-    std::sort(tail_.begin(), tail_.end(),
-              [](const TailNote& a, const TailNote& b) { return a.due < b.due; });
+    // Notes due at the same moment go off in the order they were started.
+    std::sort(tail_.begin(), tail_.end(), [](const TailNote& a, const TailNote& b) {
+        return std::tie(a.due, a.startNumber) < std::tie(b.due, b.startNumber);
+    });
     if (!tail_.empty()) {
         tailTimer_.ArmAt(tail_.front().due);
     }
@@ -285,8 +292,7 @@ void StepSequencer::OnTailTimer() {
     for (; due != tail_.end() && due->due <= now; ++due) {
         SoundingNote& record = parts_.state.soundingNotes[due->note];
         // A note started again since the song ended belongs to whoever started it.
-        if (record.active && record.startStep == due->record.startStep &&
-            record.lengthSteps == due->record.lengthSteps) {
+        if (record.active && record.startNumber == due->startNumber) {
             parts_.midi.NoteOff(due->note);
             record.active = false;
         }

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/OsVersion.h"
 #include "playback/KeyLights.h"
+#include "playback/LitKeyShifts.h"
 #include "playback/PlaybackState.h"
 #include "playback/SongRoll.h"
 #include "playback/StepClock.h"
@@ -70,15 +71,16 @@ class StepSequencer {
     SequencerParts parts_;
     OneShotTimer& tailTimer_;
     std::uint64_t run_ = 0;
-    // The shifts in force when the current step's keys were lit and when the last melody note
-    // started, so a change of key in mid-song darkens and silences what was really played.
-    int litShift_ = 0;
-    int melodyShift_ = 0;
+    // A change of key in mid-song darkens and silences what was really played: the shift each
+    // key of the step on show was lit with, and the one the notes of lastNoteStep started with.
+    LitKeyShifts litShifts_;
+    int lastNoteShift_ = 0;
+    std::uint64_t notesStarted_ = 0;
 
     struct TailNote {
         Nanoseconds due;
         int note;
-        SoundingNote record;
+        std::uint64_t startNumber;
     };
     std::vector<TailNote> tail_;
 };

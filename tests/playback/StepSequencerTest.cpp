@@ -101,6 +101,30 @@ TEST_F(Sequencer, AChangeOfKeyInMidSongEndsWhatWasReallyPlayed) {
     EXPECT_EQ(keys.lit, (std::set<int>{65}));  // key 60 went dark, not key 63
 }
 
+// The shift changes while the first step's notes are read, after note 48 has started.
+class ShiftChangedInMidStep : public testing::SequencerFixture,
+                              public ::testing::WithParamInterface<StepMode> {};
+
+TEST_P(ShiftChangedInMidStep, KeysGoDarkWithTheShiftTheyWereLitWith) {
+    OpenRoll("[0]\nTempo=250\nLength=4\n[1]\n1=48\n2=60\n[2]\n1=50\n");
+    int pumps = 0;
+    onPump = [&] {
+        if (++pumps == 2) {
+            state.transpose = 2;
+        }
+    };
+    Start(GetParam());
+    RunUntil(550);
+    EXPECT_EQ(keys.lit, (std::set<int>{52}));
+}
+
+INSTANTIATE_TEST_SUITE_P(AccompanimentModes, ShiftChangedInMidStep,
+                         ::testing::Values(StepMode::Rythm, StepMode::SpkRythm),
+                         [](const auto& info) {
+                             return std::string(info.param == StepMode::Rythm ? "OverMidi"
+                                                                              : "OnTheSpeaker");
+                         });
+
 TEST_F(Sequencer, MelodyHoldsEachNoteUntilTheNextMelodyNote) {
     OpenRoll("[0]\nTempo=100\nLength=6\n[3]\nM=64\n[5]\nM=67\n[6]\nM=164\n");
     Start(StepMode::Melody);
@@ -169,6 +193,27 @@ TEST_F(Sequencer, NotesStillSoundingAtTheEndStopWhenTheirLengthHasRun) {
     RunUntil(2000);
     EXPECT_EQ(Notes(), (Strings{"300 on 60", "400 on 64", "400 on 67", "500 off 64", "600 off 67",
                                 "700 off 60"}));
+}
+
+TEST_F(Sequencer, NotesDueTogetherAfterTheEndStopInTheOrderTheyStarted) {
+    // Note 80 from step 1 and twenty notes struck high to low on the last step, all due two
+    // steps after the end.
+    std::string text = "[0]\nTempo=100\nLength=2\n[1]\n1=280\n[2]\n";
+    Strings expected{"400 off 80"};
+    for (int k = 1; k <= 20; ++k) {
+        text += std::to_string(k) + "=" + std::to_string(180 - k) + "\n";
+        expected.push_back("400 off " + std::to_string(80 - k));
+    }
+    OpenRoll(text);
+    Start(StepMode::Rythm);
+    RunUntil(1000);
+    Strings offs;
+    for (const std::string& note : Notes()) {
+        if (note.find(" off ") != std::string::npos) {
+            offs.push_back(note);
+        }
+    }
+    EXPECT_EQ(offs, expected);
 }
 
 TEST_F(Sequencer, PlayResumesAfterTheLastPlayedStep) {

@@ -72,6 +72,31 @@ TEST_F(TransportTest, MelodyWithoutIntroBeginsAtTheHeader) {
     EXPECT_EQ(Notes(), (std::vector<std::string>{"200 on 60"}));
 }
 
+TEST_F(TransportTest, MelodyAfterAccompanimentEndsTheNoteWithTheShiftItStartedWith) {
+    Open("[0]\nTempo=250\nLength=8\n[1]\n1=60\n[2]\n1=62\nM=64\n[3]\nM=65\n");
+    state.transpose = 3;
+    midi.SetNoteVelocity(120);
+    transport.PlayClicked();
+    RunUntil(550);  // steps 1 and 2
+    transport.PauseClicked();
+    backend.ClearEvents();
+    transport.MelodyClicked();
+    RunUntil(800);
+    EXPECT_EQ(backend.MessageHex(), (std::vector<std::string>{"80 43 00", "90 44 78"}));
+}
+
+TEST_F(TransportTest, ASongPlayedAgainAtOnceKeepsItsNotesForTheirLength) {
+    const std::string song = "[0]\nTempo=200\nLength=2\n[1]\n1=360\n";
+    Open(song);
+    transport.PlayClicked();
+    RunUntil(400);  // the end: note 60 has three steps to run
+    transport.SongFinished();
+    Open(song);
+    transport.PlayClicked();
+    RunUntil(2000);
+    EXPECT_EQ(Notes(), (std::vector<std::string>{"200 on 60", "600 on 60", "1400 off 60"}));
+}
+
 TEST_F(TransportTest, PauseSilencesDarkensAndKeepsThePlace) {
     Open("[0]\nTempo=100\nLength=9\n[1]\n1=60\n[2]\n1=62\n[3]\n1=64\n");
     transport.PlayClicked();
