@@ -89,12 +89,33 @@ void Application::ShowSynthLatency() {
     }
 }
 
-void Application::EndNow() {
+void Application::EndNow(int exitCode) {
+    if (ended_) {
+        return;
+    }
     ended_ = true;
+    exitCode_ = exitCode;
+    // No window timer fires again: the cursor trail would write its file anew.
     tempo_.CancelPendingResume();
     introTimer_.stop();
     clock_.Stop();
-    QCoreApplication::exit(0);
+    tailTimer_.Cancel();
+    motionTimer_.Cancel();
+    endAdTimer_.Cancel();
+    QCoreApplication::exit(exitCode);
+}
+
+void Application::EndOn(TerminationSignals& endSignals) {
+    QObject::connect(&endSignals, &TerminationSignals::arrived,
+                     [this](int signalNumber) { EndOnSignal(signalNumber); });
+}
+
+// A signal asks the program to end now, so the exit offer is not shown; the tone stops on every
+// platform, since the handler may have found one sounding.
+void Application::EndOnSignal(int signalNumber) {
+    introTimer_.stop();
+    ReleaseForExit(true);
+    EndNow(128 + signalNumber);
 }
 
 void Application::WirePiano() {
@@ -195,15 +216,19 @@ void Application::ShowPiano() {
 }
 
 void Application::ExitFromPiano() {
+    ReleaseForExit(os_.WindowsPlatform() == OsVersion::kSpeakerFamily);
+    piano_.hide();
+    ad_.show();
+}
+
+void Application::ReleaseForExit(bool stopTone) {
     clock_.Stop();
     tempo_.CancelPendingResume();
-    if (os_.WindowsPlatform() == OsVersion::kSpeakerFamily) {
+    if (stopTone) {
         services_.tone.StopTone();
     }
     midi_.CloseMidiPort();
     introFx_.DeleteIntroCursorFile();
-    piano_.hide();
-    ad_.show();
 }
 
 }  // namespace rollavox

@@ -5,6 +5,7 @@
 
 #include "app/AppServices.h"
 #include "app/QtOneShotTimer.h"
+#include "app/TerminationSignals.h"
 #include "keymap/KeyMapFile.h"
 #include "keymap/KeyMapWindow.h"
 #include "keymap/KeyPreview.h"
@@ -38,6 +39,13 @@ class Application {
     // failed open).
     bool Start();
     bool ended() const { return ended_; }
+    // What the program returns: 0, or 128 + the number of the signal that ended it.
+    int exitCode() const { return exitCode_; }
+
+    // A termination signal (SIGTERM, SIGINT, SIGHUP) ends the program as EXIT does, without the
+    // exit offer: the song stops, the port is silenced and closed, the tone stops and the
+    // cursor file goes.
+    void EndOn(TerminationSignals& endSignals);
 
     // For tests of the wiring.
     PianoWindow& piano() { return piano_; }
@@ -56,8 +64,12 @@ class Application {
     void ShowPiano();
     void ShowSynthLatency();
     void ExitFromPiano();
-    // Ends the program at once; the RAII teardown still runs.
-    void EndNow();
+    // Leaving from the main window: the song stops, the port is silenced and closed, the
+    // cursor file goes.
+    void ReleaseForExit(bool stopTone);
+    void EndOnSignal(int signalNumber);
+    // Ends the program at once; the RAII teardown still runs. The first reason given holds.
+    void EndNow(int exitCode = 0);
 
     AppServices services_;
     SteadyClock time_;
@@ -95,6 +107,7 @@ class Application {
     OpeningWindow opening_;
     AdWindow ad_;
     bool ended_ = false;
+    int exitCode_ = 0;
 };
 
 }  // namespace rollavox

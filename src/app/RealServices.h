@@ -17,6 +17,7 @@ class RealServices {
     RealServices();
     AppServices services();
     const DeviceMidiBackend& midiBackend() const { return midiBackend_; }
+    tone::ToneDevice& tone() { return *tone_; }
 
   private:
     DeviceMidiBackend midiBackend_;

@@ -3,21 +3,26 @@
 #include "app/Application.h"
 #include "app/RealServices.h"
 #include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
 
 // The entry only starts the window system; the application's start-up does the rest.
 int main(int argc, char* argv[]) {
     QApplication qtApp(argc, argv);
     qtApp.setApplicationName(QStringLiteral("Rollavox"));
     qtApp.setQuitOnLastWindowClosed(false);
+    // Caught before the lock is taken, so that no signal can leave the lock behind.
+    rollavox::TerminationSignals endSignals;
 
     rollavox::SingleInstance instance;
     if (!instance.Acquire()) {
         return 0;  // another copy runs: end at once, silently
     }
     rollavox::RealServices system;
+    const auto silenced = endSignals.SilenceOnArrival(system.tone());
     rollavox::Application app(system.services());
+    app.EndOn(endSignals);
     if (!app.Start()) {
-        return 0;
+        return app.exitCode();
     }
     return qtApp.exec();
 }

@@ -1,20 +1,24 @@
-// The built program on an X display of its own, on a machine that cannot play audio: it comes
-// up with the question about the failed open, waits there, and ends cleanly when told to.
+// The built program on an X display of its own: on a machine that cannot play audio it comes up
+// with the question about the failed open and waits there; with a sound server it plays the
+// start screen. Either way it ends cleanly when told to.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/XWindows.h"
 #include "sound/MidiResult.h"
+#include "sound/devices/NamedCase.h"
 #include "sound/devices/NoAudioServer.h"
+#include "sound/devices/PulseServer.h"
 #include "sound/devices/SynthOutput.h"
 #include "support/ChildProcess.h"
+#include "support/PollFor.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
@@ -22,41 +26,52 @@ namespace rollavox {
 namespace {
 
 using namespace std::chrono_literals;
+using devices::testing::CaseName;
+using devices::testing::NamedCase;
 using testing::ChildProcess;
+using testing::PollFor;
 
 // Generous: the program probes every sound system before it asks.
 constexpr auto kStartUp = 15s;
-constexpr auto kPoll = 100ms;
+constexpr auto kEnding = 5s;
 
-template <typename Condition>
-bool PollFor(std::chrono::milliseconds timeout, Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(kPoll);
-    }
-    return condition();
-}
-
-class RealProgram : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!testing::OnPath("Xvfb")) {
-            GTEST_SKIP() << "Xvfb is not installed";
-        }
-        if (SynthOutput{}.Open() == midi_result::kOk) {
-            GTEST_SKIP() << "this machine plays audio";
-        }
-        // Xvfb picks a free display itself and writes its number where its output goes.
+// A private X server; Xvfb picks a free display itself and writes its number where its output
+// goes.
+class XServer {
+  public:
+    // Empty when the display answers; otherwise why not.
+    std::string Start() {
         server_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset"},
             logs_ / "xvfb.log");
-        ASSERT_TRUE(PollFor(kStartUp, [this] { return !DisplayNumber().empty(); }))
-            << logs_.Read("xvfb.log");
+        if (!PollFor(kStartUp, [this] { return !DisplayNumber().empty(); })) {
+            return "Xvfb gave no display: " + logs_.Read("xvfb.log");
+        }
         display_ = ":" + DisplayNumber();
         // The number comes out a moment before the server takes clients.
-        ASSERT_TRUE(PollFor(kStartUp, [this] { return testing::DisplayAnswers(display_); }));
+        if (!PollFor(kStartUp, [this] { return testing::DisplayAnswers(display_); })) {
+            return "display " + display_ + " does not answer";
+        }
+        return {};
     }
 
+    // The program, started on this display with its output in `log`.
+    std::unique_ptr<ChildProcess> Launch(const std::filesystem::path& log) const {
+        const testing::ScopedEnvironment display("DISPLAY", display_);
+        const testing::ScopedEnvironment platform("QT_QPA_PLATFORM", "xcb");
+        return std::make_unique<ChildProcess>(std::vector<std::string>{ROLLAVOX_BINARY}, log);
+    }
+
+    bool ShowsAQuestion() const {
+        for (const testing::ShownWindow& window : testing::ShownWindows(display_)) {
+            if (window.dialog && window.title == "Rollavox") {
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
     // The line of Xvfb's output that is only a number.
     std::string DisplayNumber() const {
         std::istringstream lines(logs_.Read("xvfb.log"));
@@ -69,43 +84,104 @@ class RealProgram : public ::testing::Test {
         return {};
     }
 
-    bool AsksAQuestion() const {
-        for (const testing::ShownWindow& window : testing::ShownWindows(display_)) {
-            if (window.dialog && window.title == "Rollavox") {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    devices::testing::NoAudioServer machine_;
     testing::TempFolder logs_;
     std::unique_ptr<ChildProcess> server_;
     std::string display_;
 };
 
-TEST_F(RealProgram, WithoutAudioItAsksAboutTheFailedOpenAndEndsOnSigterm) {
-    std::unique_ptr<ChildProcess> program;
-    {
-        const testing::ScopedEnvironment display("DISPLAY", display_);
-        const testing::ScopedEnvironment platform("QT_QPA_PLATFORM", "xcb");
-        program = std::make_unique<ChildProcess>(std::vector<std::string>{ROLLAVOX_BINARY},
-                                                 logs_ / "rollavox.log");
+void ExpectNoFaultsIn(const std::string& log) {
+    for (const char* fault : {"Sanitizer", "runtime error", "panic", "ALSA lib"}) {
+        EXPECT_EQ(log.find(fault), std::string::npos) << log;
     }
+}
+
+class RealProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!testing::OnPath("Xvfb")) {
+            GTEST_SKIP() << "Xvfb is not installed";
+        }
+        if (SynthOutput{}.Open() == midi_result::kOk) {
+            GTEST_SKIP() << "this machine plays audio";
+        }
+        const std::string failure = x_.Start();
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
+
+    devices::testing::NoAudioServer machine_;
+    testing::TempFolder logs_;
+    XServer x_;
+};
+
+TEST_F(RealProgram, WithoutAudioItAsksAboutTheFailedOpenAndEndsOnSigterm) {
+    const auto program = x_.Launch(logs_ / "rollavox.log");
     ASSERT_TRUE(program->started());
 
-    EXPECT_TRUE(PollFor(kStartUp, [&] { return AsksAQuestion() || !program->Running(); }));
-    EXPECT_TRUE(AsksAQuestion()) << logs_.Read("xvfb.log");
+    EXPECT_TRUE(PollFor(kStartUp, [&] { return x_.ShowsAQuestion() || !program->Running(); }));
+    EXPECT_TRUE(x_.ShowsAQuestion());
     ASSERT_TRUE(program->Running()) << logs_.Read("rollavox.log");
 
     program->Stop();
     EXPECT_EQ(program->WaitForExit(0ms), 128 + SIGTERM);
-    const std::string log = logs_.Read("rollavox.log");
-    for (const char* fault : {"Sanitizer", "runtime error", "panic", "ALSA lib"}) {
-        EXPECT_EQ(log.find(fault), std::string::npos) << log;
-    }
+    ExpectNoFaultsIn(logs_.Read("rollavox.log"));
     EXPECT_FALSE(machine_.jackServerStartTried());
 }
+
+// The program on a machine whose sound server plays into nowhere.
+class RealProgramWithSound : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!testing::OnPath("Xvfb")) {
+            GTEST_SKIP() << "Xvfb is not installed";
+        }
+        const auto started = pulse_.Start();
+        if (!started.failure.empty()) {
+            GTEST_SKIP() << started.failure;
+        }
+        const std::string failure = x_.Start();
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
+
+    // Where the program keeps its lock and its cursor file.
+    std::filesystem::path ProgramFolder() const { return pulse_.runtimeFolder() / "rollavox"; }
+
+    devices::testing::PulseServer pulse_;
+    testing::TempFolder logs_;
+    XServer x_;
+};
+
+struct SignalCase : NamedCase {
+    int number;
+};
+
+class EndingOnASignal : public RealProgramWithSound,
+                        public ::testing::WithParamInterface<SignalCase> {};
+
+// In the middle of the intro tune, with the cursor trail running: the program ends by its own
+// way out, with the status of the signal, and leaves neither its lock nor its cursor file.
+TEST_P(EndingOnASignal, EndsInOrderAndLeavesNoFiles) {
+    const auto program = x_.Launch(logs_ / "rollavox.log");
+    const std::filesystem::path lock = ProgramFolder() / "rollavox.lock";
+    const std::filesystem::path cursor = ProgramFolder() / "Piano.ani";
+    ASSERT_TRUE(
+        PollFor(kStartUp, [&] { return std::filesystem::exists(cursor) || !program->Running(); }));
+    ASSERT_TRUE(program->Running()) << logs_.Read("rollavox.log");
+    EXPECT_TRUE(std::filesystem::exists(lock));
+    EXPECT_GE(pulse_.PlayingStreams(), 1);  // the synthesizer, and the tone's sound card
+
+    program->Signal(GetParam().number);
+    EXPECT_EQ(program->WaitForExit(kEnding), 128 + GetParam().number);
+    EXPECT_FALSE(program->endedBySignal());
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    EXPECT_FALSE(std::filesystem::exists(cursor));
+    ExpectNoFaultsIn(logs_.Read("rollavox.log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingOnASignal,
+                         ::testing::Values(SignalCase{{"Term"}, SIGTERM},
+                                           SignalCase{{"Interrupt"}, SIGINT},
+                                           SignalCase{{"HangUp"}, SIGHUP}),
+                         CaseName{});
 
 }  // namespace
 }  // namespace rollavox

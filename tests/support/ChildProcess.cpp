@@ -56,10 +56,21 @@ bool ChildProcess::Running() {
     }
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        Record(status);
         return false;
     }
     return true;
+}
+
+void ChildProcess::Signal(int number) {
+    if (Running()) {
+        kill(pid_, number);
+    }
+}
+
+void ChildProcess::Record(int status) {
+    endedBySignal_ = WIFSIGNALED(status);
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 void ChildProcess::Stop() {
@@ -79,7 +90,7 @@ void ChildProcess::Kill() {
     kill(pid_, SIGKILL);
     int status = 0;
     waitpid(pid_, &status, 0);
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    Record(status);
 }
 
 bool OnPath(const std::string& program) {

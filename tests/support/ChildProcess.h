@@ -23,13 +23,19 @@ class ChildProcess {
     // The exit status once the program has ended within the timeout.
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
     bool Running();
+    // Whether it ended through a signal rather than by returning or exiting.
+    bool endedBySignal() const { return endedBySignal_; }
+    void Signal(int number);
     void Stop();
     // SIGKILL at once, as a crash or a power cut would end it, and waits for it to be gone.
     void Kill();
 
   private:
+    void Record(int status);
+
     pid_t pid_ = -1;
     std::optional<int> status_;
+    bool endedBySignal_ = false;
 };
 
 // Whether a program of that name is on PATH.
