@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -14,6 +15,8 @@ namespace rollavox::devices::testing {
 namespace {
 
 constexpr const char* kDumpClient = "rollavox-peer";
+// Where JACK keeps its semaphores on Linux: "jack_sem.<user id>_<server>_<client>".
+const std::filesystem::path kSharedMemory = "/dev/shm";
 constexpr std::chrono::seconds kServerStart{10};
 constexpr std::chrono::seconds kPortAppears{10};
 constexpr std::chrono::milliseconds kPoll{50};
@@ -53,6 +56,7 @@ JackPeer::JackPeer()
 JackPeer::~JackPeer() {
     dump_.reset();  // the client goes before its server
     server_.reset();
+    RemoveLeftovers();
 }
 
 JackPeer::StartResult JackPeer::Start() {
@@ -128,6 +132,25 @@ bool JackPeer::WaitForPortListed(bool listed, std::chrono::milliseconds timeout)
         std::this_thread::sleep_for(kPoll);
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
+}
+
+std::vector<std::string> JackPeer::LeftInSharedMemory(const std::string& serverName) {
+    const std::string prefix = "jack_sem." + std::to_string(getuid()) + "_" + serverName + "_";
+    std::vector<std::string> left;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(kSharedMemory, error)) {
+        if (std::string name = entry.path().filename().string(); name.starts_with(prefix)) {
+            left.push_back(std::move(name));
+        }
+    }
+    return left;
+}
+
+void JackPeer::RemoveLeftovers() const {
+    for (const std::string& name : LeftInSharedMemory(serverName_)) {
+        std::error_code error;
+        std::filesystem::remove(kSharedMemory / name, error);
+    }
 }
 
 std::string JackPeer::ServerLog() const {

@@ -15,7 +15,8 @@ using rollavox::testing::ChildProcess;
 using rollavox::testing::OnPath;
 
 // A private JACK server on the dummy driver (no sound card needed) with jack_midi_dump
-// listening on it. JACK clients of this process reach that server while the peer lives.
+// listening on it. JACK clients of this process reach that server while the peer lives. When
+// it goes, it takes away what its server left in shared memory, and nothing else.
 class JackPeer {
   public:
     JackPeer();
@@ -42,8 +43,14 @@ class JackPeer {
     // Ends the JACK server under its clients, as a crash of it would.
     void StopServer();
 
+    // The names of what a server of that name has left in the shared memory folder: the
+    // semaphores of its clients, which are not taken away when the server goes first.
+    static std::vector<std::string> LeftInSharedMemory(const std::string& serverName);
+    const std::string& serverName() const { return serverName_; }
+
   private:
     bool WaitForPortListed(bool listed, std::chrono::milliseconds timeout) const;
+    void RemoveLeftovers() const;
     std::string ServerLog() const;
 
     rollavox::testing::TempFolder folder_;

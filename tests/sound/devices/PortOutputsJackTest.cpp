@@ -182,6 +182,34 @@ TEST_F(JackPort, AfterItsServerDiesInMidSongTheSynthesizerTakesOver) {
     EXPECT_EQ(std::find(names.begin(), names.end(), peer_.inputPortName()), names.end());
 }
 
+// A server that stops under its clients leaves their semaphores behind; the peer takes away
+// those of its own server when it goes.
+TEST(JackPeerTest, LeavesNothingOfItsServerInSharedMemory) {
+    std::string serverName;
+    {
+        devices::testing::JackPeer peer;
+        const auto started = peer.Start();
+        if (!started.failure.empty()) {
+            if (started.skippable) {
+                GTEST_SKIP() << started.failure;
+            }
+            FAIL() << started.failure;
+        }
+        serverName = peer.serverName();
+        DeviceMidiBackend backend{devices::testing::OfflineTimGM6mb()};
+        const std::vector<std::string> names = backend.OutputPortNames();
+        const auto found = std::find(names.begin(), names.end(), peer.inputPortName());
+        ASSERT_NE(found, names.end());
+        ASSERT_EQ(backend.Open(static_cast<int>(found - names.begin()), peer.inputPortName()),
+                  midi_result::kOk);
+        peer.StopServer();
+        std::this_thread::sleep_for(kStraggler);  // for the news of the shutdown to arrive
+        backend.Close();
+    }
+    EXPECT_EQ(devices::testing::JackPeer::LeftInSharedMemory(serverName),
+              std::vector<std::string>{});
+}
+
 // Choosing the synthesizer lets go of the port: no later note reaches the peer, not even once
 // the synthesizer is closed in turn.
 TEST_F(JackPort, OpeningTheSynthesizerClosesThePort) {
