@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "profile/TextEncoding.h"
-
 namespace rollavox {
 namespace {
 
@@ -26,7 +24,7 @@ int SongRoll::ReadInt16(const std::string& section, const std::string& key) {
 
 std::string SongRoll::ReadText(const std::string& section, const std::string& key,
                                const std::string& fallback, std::size_t capacity) {
-    return Windows1252ToUtf8(store_.ReadString(songPath_, section, key, fallback, capacity));
+    return store_.ReadString(songPath_, section, key, fallback, capacity);
 }
 
 std::string SongRoll::SongTitle() {

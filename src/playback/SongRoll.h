@@ -9,14 +9,18 @@ namespace rollavox {
 
 // The reads of a song roll (.rvx, or the Intro roll). Every read gives what the file holds at
 // that moment; an absent file, section or key reads as -1 or the default text. Texts come back
-// as UTF-8, decoded from the roll's Windows-1252 after the cut to their capacity.
+// as UTF-8, cut to their capacity in characters.
 class SongRoll {
   public:
     explicit SongRoll(ProfileStore& store, std::filesystem::path path = {})
         : store_(store), songPath_(std::move(path)) {}
 
     const std::filesystem::path& songPath() const { return songPath_; }
-    void SetSongPath(std::filesystem::path path) { songPath_ = std::move(path); }
+    // The roll that was open is read no more, so its parsed copy is let go.
+    void SetSongPath(std::filesystem::path path) {
+        store_.Forget(songPath_);
+        songPath_ = std::move(path);
+    }
 
     std::string SongTitle();  // at most 35 characters, "Untitled" when absent
     int SongLines();

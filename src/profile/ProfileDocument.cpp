@@ -6,8 +6,11 @@
 namespace rollavox {
 namespace {
 
+constexpr std::string_view kLineBreaks = "\r\n";
+constexpr std::string_view kCrLf = "\r\n";
+
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\v';
 }
 
 std::string_view Trim(std::string_view s) {
@@ -73,8 +76,20 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
-ProfileDocument::ProfileDocument(std::string text) : text_(std::move(text)) {
+ProfileDocument::ProfileDocument(std::string text, FileEncoding encoding)
+    : text_(std::move(text)), encoding_(encoding) {
     Index();
+}
+
+ProfileDocument ProfileDocument::FromFileBytes(std::string bytes) {
+    FileText decoded = DecodeFileText(std::move(bytes));
+    return ProfileDocument(std::move(decoded.text), decoded.encoding);
+}
+
+std::size_t ProfileDocument::MemoryBytes() const {
+    return text_.capacity() + entries_.capacity() * sizeof(Entry) +
+           sections_.capacity() * sizeof(Section) +
+           (sectionSlots_.capacity() + entrySlots_.capacity()) * sizeof(std::uint32_t);
 }
 
 void ProfileDocument::Index() {
@@ -85,11 +100,10 @@ void ProfileDocument::Index() {
     Section* current = nullptr;
     std::size_t lineStart = 0;
     while (lineStart < all.size()) {
-        std::size_t newline = all.find('\n', lineStart);
-        const std::size_t next = (newline == std::string_view::npos) ? all.size() : newline + 1;
-        std::size_t lineEnd = (newline == std::string_view::npos) ? all.size() : newline;
-        if (lineEnd > lineStart && all[lineEnd - 1] == '\r') {
-            --lineEnd;
+        const std::size_t lineEnd = std::min(all.find_first_of(kLineBreaks, lineStart), all.size());
+        std::size_t next = lineEnd;
+        if (next < all.size()) {
+            next += all.substr(next, kCrLf.size()) == kCrLf ? kCrLf.size() : 1;
         }
         const std::string_view raw = all.substr(lineStart, lineEnd - lineStart);
         const std::string_view line = Trim(raw);
@@ -186,20 +200,20 @@ std::optional<std::string_view> ProfileDocument::Find(std::string_view section,
 }
 
 std::string_view ProfileDocument::LineEnding() const {
-    const std::size_t newline = text_.find('\n');
-    if (newline == std::string::npos) {
-        return "\r\n";
+    const std::size_t first = text_.find_first_of(kLineBreaks);
+    if (first == std::string::npos || std::string_view(text_).substr(first, 2) == kCrLf) {
+        return kCrLf;
     }
-    return (newline > 0 && text_[newline - 1] == '\r') ? std::string_view("\r\n")
-                                                       : std::string_view("\n");
+    return text_[first] == '\n' ? std::string_view("\n") : std::string_view("\r");
 }
 
 void ProfileDocument::MoveIndexAfterRewrite(std::uint32_t entryIndex, std::size_t from,
-                                            std::size_t oldEnd, std::size_t newLength) {
+                                            std::size_t oldEnd, std::string_view line) {
     // Every name and every line but the rewritten one stays: only what lies after it moves, and
     // the tables, which hold indices, stay as they are. A whole-map write makes hundreds of
     // such rewrites.
-    const auto delta = static_cast<std::int64_t>(newLength) - static_cast<std::int64_t>(oldEnd - from);
+    const auto delta =
+        static_cast<std::int64_t>(line.size()) - static_cast<std::int64_t>(oldEnd - from);
     const auto move = [&](std::uint32_t& offset) {
         if (offset >= oldEnd) {
             offset = static_cast<std::uint32_t>(offset + delta);
@@ -214,18 +228,24 @@ void ProfileDocument::MoveIndexAfterRewrite(std::uint32_t entryIndex, std::size_
         move(section.insertOffset);
     }
     Entry& rewritten = entries_[entryIndex];
+    std::string_view written = line.substr(rewritten.keyLength + 1);
+    written = written.substr(0, written.find_first_of(kLineBreaks));
+    const std::string_view value = Trim(written);
     rewritten.keyOffset = static_cast<std::uint32_t>(from);
-    rewritten.valueOffset = static_cast<std::uint32_t>(from + rewritten.keyLength + 1);
-    rewritten.valueLength = static_cast<std::uint32_t>(newLength - rewritten.keyLength - 1);
+    rewritten.valueOffset = static_cast<std::uint32_t>(from + rewritten.keyLength + 1 +
+                                                       (value.data() - written.data()));
+    rewritten.valueLength = static_cast<std::uint32_t>(value.size());
 }
 
 std::string_view ProfileDocument::BreakBefore(std::size_t at, std::string_view eol) const {
     if (at == 0 || text_[at - 1] == '\n') {
         return {};
     }
-    // A last line that ends in a lone carriage return reads as if it were a whole line break;
-    // only the line feed is missing, and another break would make the CR part of its value.
-    return text_[at - 1] == '\r' ? std::string_view("\n") : eol;
+    if (text_[at - 1] == '\r') {
+        // A lone CR already ends the line; in a CR LF file it is made whole.
+        return eol == kCrLf ? std::string_view("\n") : std::string_view();
+    }
+    return eol;
 }
 
 void ProfileDocument::SetValue(std::string_view section, std::string_view key,
@@ -233,25 +253,25 @@ void ProfileDocument::SetValue(std::string_view section, std::string_view key,
     const std::string eol(LineEnding());
     section = Trim(section);
     key = Trim(key);
-    value = Trim(value);
 
     const Section* found = FindSection(section);
     if (found != nullptr) {
         if (const Entry* entry = FindEntry(*found, key)) {
             // Rewrite the entry's line up to its line ending, keeping the key as spelt.
-            const std::size_t lineStart = text_.rfind('\n', entry->keyOffset);
+            const std::size_t lineStart = text_.find_last_of(kLineBreaks, entry->keyOffset);
             const std::size_t from = (lineStart == std::string::npos) ? 0 : lineStart + 1;
-            std::size_t to = text_.find('\n', entry->valueOffset + entry->valueLength);
-            to = (to == std::string::npos) ? text_.size() : to;
-            if (to > from && text_[to - 1] == '\r') {
-                --to;
-            }
+            const std::size_t to =
+                std::min(text_.find_first_of(kLineBreaks, entry->valueOffset + entry->valueLength),
+                         text_.size());
             std::string line(At(entry->keyOffset, entry->keyLength));
             line.append("=").append(value);
+            if (to == text_.size()) {
+                line.append(eol);
+            }
             text_.replace(from, to - from, line);
-            if (value.find_first_of("\r\n") == std::string_view::npos) {
+            if (value.find_first_of(kLineBreaks) == std::string_view::npos) {
                 MoveIndexAfterRewrite(static_cast<std::uint32_t>(entry - entries_.data()), from, to,
-                                      line.size());
+                                      line);
                 return;
             }
         } else {

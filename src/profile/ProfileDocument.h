@@ -6,24 +6,36 @@
 #include <string_view>
 #include <vector>
 
+#include "profile/TextEncoding.h"
+
 namespace rollavox {
 
-// One INI file held as its raw bytes plus an index of its sections and entries.
-// Names match without regard to ASCII case; the first matching section and key win;
-// spaces and tabs around names and values are not part of them.
+// One INI file held as its text plus an index of its sections and entries. A line ends at
+// CR LF, LF or a lone CR. Names match without regard to ASCII case; the first matching section
+// and key win; spaces, tabs and vertical tabs around names and values are not part of them.
 class ProfileDocument {
   public:
     ProfileDocument() = default;
-    explicit ProfileDocument(std::string text);
+    // The text as it stands, to be saved again in the given encoding.
+    explicit ProfileDocument(std::string text, FileEncoding encoding = FileEncoding::Windows1252);
+    // A file's bytes, a UTF-8 or UTF-16 file recognised by its byte-order mark.
+    static ProfileDocument FromFileBytes(std::string bytes);
 
     // The trimmed raw value of the first matching entry, or nothing when absent.
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
 
     // Replaces the value of an existing entry, or adds the entry at the end of its section,
-    // or adds the section at the end of the file. Every other line stays byte for byte.
+    // or adds the section at the end of the file. The value goes in exactly as given; a line
+    // that had no line end gets the file's own; every other line stays byte for byte.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
 
+    // UTF-8 for a file that was marked, the file's own bytes otherwise.
     const std::string& Text() const { return text_; }
+    FileEncoding encoding() const { return encoding_; }
+    // The file that holds the text, in the encoding and with the mark it came with.
+    std::string FileBytes() const { return EncodeFileText(encoding_, text_); }
+    // What the text and its index take in memory.
+    std::size_t MemoryBytes() const;
 
   private:
     struct Entry {
@@ -43,9 +55,9 @@ class ProfileDocument {
 
     void Index();
     void IndexFirstNames();
-    // The index after the entry's line [from, oldEnd) became newLength bytes of key=value.
+    // The index after the entry's line [from, oldEnd) became the given key=value line.
     void MoveIndexAfterRewrite(std::uint32_t entryIndex, std::size_t from, std::size_t oldEnd,
-                               std::size_t newLength);
+                               std::string_view line);
     const Section* FindSection(std::string_view name) const;
     const Entry* FindEntry(const Section& section, std::string_view key) const;
     std::string_view LineEnding() const;
@@ -62,6 +74,7 @@ class ProfileDocument {
     }
 
     std::string text_;
+    FileEncoding encoding_ = FileEncoding::Windows1252;
     std::vector<Entry> entries_;
     std::vector<Section> sections_;
     // Hash tables, by name without regard to case, of the first section of each name and the

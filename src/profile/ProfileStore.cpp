@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "profile/AtomicFile.h"
+#include "profile/TextEncoding.h"
 
 namespace rollavox {
 namespace {
@@ -17,6 +19,22 @@ std::string_view Unquote(std::string_view value) {
         return value.substr(1, value.size() - 2);
     }
     return value;
+}
+
+// At most `limit` characters of UTF-8 text, each kept whole or not at all.
+std::string_view CutCharacters(std::string_view text, std::size_t limit) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts && characters++ == limit) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+std::string_view WithoutTrailingSpaces(std::string_view text) {
+    return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 std::int64_t ParseLeadingInteger(std::string_view text) {
@@ -53,36 +71,63 @@ bool ProfileStore::Stat(const std::filesystem::path& file, Signature& signature)
 std::shared_ptr<const ProfileDocument> ProfileStore::Load(const std::filesystem::path& file) {
     Signature signature;
     if (!Stat(file, signature)) {
-        cache_.erase(file.string());
+        Forget(file);
         return nullptr;
     }
     const auto found = cache_.find(file.string());
     if (found != cache_.end() && found->second.signature == signature) {
+        found->second.lastUse = ++uses_;
         return found->second.document;
     }
+    Forget(file);  // the old copy goes before the new one is made
     auto bytes = ReadWholeFile(file);
     if (!bytes) {
         return nullptr;
     }
-    auto document = std::make_shared<const ProfileDocument>(std::move(*bytes));
-    if (cache_.size() >= kMaxCachedFiles) {
-        cache_.clear();
-    }
-    cache_[file.string()] = Cached{signature, document};
+    auto document =
+        std::make_shared<const ProfileDocument>(ProfileDocument::FromFileBytes(std::move(*bytes)));
+    Remember(file, signature, document);
     return document;
+}
+
+void ProfileStore::Remember(const std::filesystem::path& file, const Signature& signature,
+                            std::shared_ptr<const ProfileDocument> document) {
+    Forget(file);
+    const std::size_t bytes = document->MemoryBytes();
+    cache_[file.string()] = Cached{signature, std::move(document), bytes, ++uses_};
+    cachedBytes_ += bytes;
+    while (cache_.size() > 1 &&
+           (cache_.size() > kMaxCachedFiles || cachedBytes_ > kMaxCachedBytes)) {
+        const auto oldest = std::min_element(
+            cache_.begin(), cache_.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        cachedBytes_ -= oldest->second.bytes;
+        cache_.erase(oldest);
+    }
+}
+
+void ProfileStore::Forget(const std::filesystem::path& file) {
+    const auto found = cache_.find(file.string());
+    if (found != cache_.end()) {
+        cachedBytes_ -= found->second.bytes;
+        cache_.erase(found);
+    }
 }
 
 std::string ProfileStore::ReadString(const std::filesystem::path& file, std::string_view section,
                                      std::string_view key, std::string_view fallback,
                                      std::size_t capacity) {
-    const auto document = Load(file);
-    std::optional<std::string_view> value;
-    if (document) {
-        value = document->Find(section, key);
-    }
-    const std::string_view text = value ? Unquote(*value) : fallback;
     const std::size_t limit = capacity == 0 ? 0 : capacity - 1;
-    return std::string(text.substr(0, limit));
+    const auto document = Load(file);
+    const auto value = document ? document->Find(section, key) : std::nullopt;
+    if (!value) {
+        return std::string(CutCharacters(WithoutTrailingSpaces(fallback), limit));
+    }
+    const std::string_view text = Unquote(*value);
+    if (document->encoding() == FileEncoding::Windows1252) {
+        return Windows1252ToUtf8(text.substr(0, limit));
+    }
+    return std::string(CutCharacters(text, limit));
 }
 
 std::int64_t ProfileStore::ReadInt(const std::filesystem::path& file, std::string_view section,
@@ -118,12 +163,12 @@ bool ProfileStore::WriteStrings(const std::filesystem::path& file,
     for (const ProfileWrite& write : writes) {
         edited.SetValue(write.section, write.key, write.value);
     }
-    if (!WriteFileAtomically(file, edited.Text())) {
+    if (!WriteFileAtomically(file, edited.FileBytes())) {
         return false;
     }
     Signature signature;
     if (Stat(file, signature)) {
-        cache_[file.string()] = Cached{signature, std::make_shared<const ProfileDocument>(edited)};
+        Remember(file, signature, std::make_shared<const ProfileDocument>(std::move(edited)));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // and a default map that is missing or damaged. Whatever happens, the user's map is kept.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -19,6 +20,8 @@ using namespace std::string_literals;
 using testing::TempFolder;
 
 const std::string kMine = "; mine\r\n[Q]\r\n1=60\r\n2=64\r\n[W]\r\n1=62\r\n";
+// Someone else on the machine; the tests run as root, who may give files away.
+constexpr uid_t kOtherUser = 12345;
 constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec;
 
 // Everything under a folder as it stands: each entry's kind, mode, link target and bytes (only
@@ -97,6 +100,18 @@ const Situation kRefusingSituations[] = {
          fs::permissions(elsewhere.path(), kReadOnlyFolder);
          fs::create_symlink(elsewhere / "real.ini", folder / "KeyMap.ini");
      }},
+    {"ALinkToAFileInAnotherFolder",
+     [](const TempFolder& folder, const TempFolder& elsewhere) {
+         fs::create_symlink(elsewhere.Write("real.ini", kMine), folder / "KeyMap.ini");
+     }},
+    {"ALinkToAnotherUsersFileBesideIt",
+     [](const TempFolder& folder, const TempFolder&) {
+         const fs::path real = folder.Write("real.ini", kMine);
+         if (::chown(real.c_str(), kOtherUser, kOtherUser) != 0) {
+             GTEST_SKIP() << "only root can give a file to another user";
+         }
+         fs::create_symlink("real.ini", folder / "KeyMap.ini");
+     }},
     {"ALinkLoop",
      [](const TempFolder& folder, const TempFolder&) {
          fs::create_symlink("KeyMap.ini", folder / "KeyMap.ini");
@@ -128,6 +143,9 @@ TEST_P(RefusedChange, LeavesEverythingAsItWas) {
     const auto& [situation, change] = GetParam();
     folder.Write("default", "[Q]\r\n1=50\r\n2=52\r\n");
     situation.make(folder, elsewhere);
+    if (IsSkipped()) {
+        return;
+    }
     const int noteBefore = keyMap.ReadKeyEntry("Q", 1);
     const auto here = Snapshot(folder.path());
     const auto there = Snapshot(elsewhere.path());
@@ -148,14 +166,14 @@ INSTANTIATE_TEST_SUITE_P(Places, RefusedChange,
 
 struct LinkCase {
     const char* name;
-    const char* target;  // relative to the other folder unless absolute
+    const char* target;  // in the map's folder unless absolute
     bool keptAsLink;
 };
 
-// A link to a file is written through; a link that leads nowhere becomes the map itself, so
-// nothing is ever made where it points.
+// A link to the user's own file beside it is written through; a link that leads nowhere
+// becomes the map itself, so nothing is ever made where it points.
 const LinkCase kLinks[] = {
-    {"ToAFile", "real.ini", true},
+    {"ToAFileBesideIt", "real.ini", true},
     {"ToAMissingFile", "missing.ini", false},
     {"IntoAMissingFolder", "/nonexistent-rollavox-folder/KeyMap.ini", false},
 };
@@ -164,18 +182,18 @@ class LinkedMap : public KeyMapOnDisk, public ::testing::WithParamInterface<Link
 
 TEST_P(LinkedMap, TakesTheChange) {
     const LinkCase& c = GetParam();
-    elsewhere.Write("real.ini", "[Q]\r\n1=60\r\n");
-    fs::create_symlink(elsewhere / c.target, Map());
-    const auto there = Snapshot(elsewhere.path());
+    folder.Write("real.ini", "[Q]\r\n1=60\r\n");
+    fs::create_symlink(c.target, Map());
 
     ASSERT_TRUE(keyMap.WriteKeyEntry("Q", 2, 64));
     EXPECT_EQ(fs::is_symlink(Map()), c.keptAsLink);
     EXPECT_EQ(keyMap.ReadKeyEntry("Q", 2), 64);
     if (c.keptAsLink) {
-        EXPECT_EQ(elsewhere.Read("real.ini"), "[Q]\r\n1=60\r\n2=64\r\n");
+        EXPECT_EQ(folder.Read("real.ini"), "[Q]\r\n1=60\r\n2=64\r\n");
     } else {
         EXPECT_EQ(folder.Read("KeyMap.ini"), "[Q]\r\n2=64\r\n");
-        EXPECT_EQ(Snapshot(elsewhere.path()), there);
+        EXPECT_EQ(folder.Read("real.ini"), "[Q]\r\n1=60\r\n");
+        EXPECT_FALSE(fs::exists(folder / "missing.ini"));
     }
 }
 

@@ -42,10 +42,11 @@ TEST_F(BuildLyricsTextTest, TextIsUtf8) {
               "Caf\u00E9\r\n\u20AC 5\r\n");
 }
 
-// A stray CR inside a line would break it in two in the box and move every later line.
-TEST_F(BuildLyricsTextTest, ABreakInsideALineBecomesASpace) {
+// A stray CR ends the line it is in, as in any profile file, so no value brings a break into
+// the box to split a line in two and move every later line.
+TEST_F(BuildLyricsTextTest, AStrayCarriageReturnEndsItsLine) {
     EXPECT_EQ(Build("[0]\nTitle=A\rB\nLines=1\n[Words]\n0=one\rtwo\n1=three\n"),
-              "A B\r\none two\r\nthree\r\n");
+              "A\r\none\r\nthree\r\n");
 }
 
 struct LocateCase {

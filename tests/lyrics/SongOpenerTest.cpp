@@ -7,6 +7,7 @@
 #include "playback/SequencerFixture.h"
 #include "playback/Transport.h"
 #include "support/JunkBytes.h"
+#include "support/UnicodeFiles.h"
 
 namespace rollavox {
 namespace {
@@ -81,14 +82,63 @@ INSTANTIATE_TEST_SUITE_P(
                                    kHundredThousand + "\n1=" + std::string(100'000, '\x93') + "\n",
                                std::string(35, 'x') + "\r\n" + std::string(63, 'x') + "\r\n" +
                                    Repeated("\u201C", 63) + "\r\n"},
-                      OpenCase{"TitleOfLineBreaksStaysOneLine",
+                      OpenCase{"CarriageReturnsEndTheTitle",
                                "[0]\nTitle=" + std::string(100'000, '\r') + "\nLines=0\n",
-                               std::string(35, ' ') + "\r\n\r\n"},
+                               "\r\n\r\n"},
                       OpenCase{"LinesBeyondSixteenBitsShowNone",
                                "[0]\nLines=99999\n[Words]\n0=zero\n", "Untitled\r\n"},
                       OpenCase{"LongestWordsAmongManyKeys", CrowdedWords(),
                                "Untitled\r\n" + Repeated("\r\n", 32767) + "end\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct MarkedCase {
+    const char* name;
+    std::string bytes;
+};
+
+class MarkedRollOpening : public SongOpenerTest,
+                          public ::testing::WithParamInterface<MarkedCase> {};
+
+// A roll saved with a byte-order mark, in UTF-8 or UTF-16, shows its own characters and plays.
+TEST_P(MarkedRollOpening, ShowsItsRealCharactersAndPlaysEveryStep) {
+    Choose(folder.Write("marked.rvx", GetParam().bytes));
+    EXPECT_EQ(lyrics.text, "\u00C7a ira \u266A\r\nGr\u00FC\u00DFe\r\n\u201Cquoted\u201D\r\n");
+    transport.PlayClicked();
+    RunUntil(1000);
+    EXPECT_EQ(Notes(),
+              (std::vector<std::string>{"100 on 60", "200 off 60", "200 on 62", "300 off 62"}));
+    EXPECT_EQ(songsFinished, 1);
+}
+
+const std::string kMarkedRollUtf8 =
+    "[0]\r\nTitle=\u00C7a ira \u266A\r\nLines=1\r\nTempo=100\r\nLength=2\r\n[Words]\r\n"
+    "0=Gr\u00FC\u00DFe\r\n1=\u201Cquoted\u201D\r\n[1]\r\n1=60\r\n[2]\r\n1=62\r\n";
+const std::u16string kMarkedRollUtf16 =
+    u"[0]\r\nTitle=\u00C7a ira \u266A\r\nLines=1\r\nTempo=100\r\nLength=2\r\n[Words]\r\n"
+    u"0=Gr\u00FC\u00DFe\r\n1=\u201Cquoted\u201D\r\n[1]\r\n1=60\r\n[2]\r\n1=62\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rolls, MarkedRollOpening,
+    ::testing::Values(MarkedCase{"Utf8", "\xEF\xBB\xBF" + kMarkedRollUtf8},
+                      MarkedCase{"Utf16LittleEndian", testing::Utf16File(kMarkedRollUtf16, false)},
+                      MarkedCase{"Utf16BigEndian", testing::Utf16File(kMarkedRollUtf16, true)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// OPEN lets go of the roll it replaces: however many rolls are opened in turn, the program
+// holds the parsed copy of one.
+TEST_F(SongOpenerTest, HoldsOnlyTheOpenRollsParsedCopy) {
+    std::string text = "[0]\nTitle=Many words\nLines=3\n[Words]\n";
+    for (int i = 0; i < 100'000; ++i) {
+        text += std::to_string(i) + "=x\n";
+    }
+    for (int n = 0; n < 5; ++n) {
+        const fs::path path = folder.Write("roll" + std::to_string(n) + ".rvx", text);
+        Choose(path);
+        ProfileStore alone;
+        alone.ReadInt(path, "0", "Lines", -1);
+        EXPECT_EQ(store.CachedBytes(), alone.CachedBytes()) << "after roll " << n;
+    }
+}
 
 // Opening a named pipe must not wait for a program to write into it; it reads as empty.
 TEST_F(SongOpenerTest, ANamedPipeOpensAtOnceAsAnEmptyRoll) {

@@ -265,19 +265,22 @@ TEST_F(BadRoll, AStepOfAHundredThousandNotesPlaysAndDarkensThemAll) {
     EXPECT_TRUE(Sounding().empty());
 }
 
-// A roll of 50 MB, most of it long lines, with its steps at the very end.
-std::string FiftyMegabyteRoll() {
+// A roll of the given size, most of it long lines, with its steps at the very end.
+std::string BigRoll(std::size_t bytes) {
+    const std::string steps = "[1]\n1=60\n[2]\n1=62\n[3]\n1=64\n";
     std::string text = "[0]\nTitle=Big Song\nLines=1\nTempo=100\nLength=3\n[Words]\n0=" +
                        std::string(100'000, 'w') + "\n1=last line\n[Padding]\n";
-    const std::string filler(90, 'p');
-    for (int i = 0; text.size() < 50'000'000; ++i) {
-        text += std::to_string(i) + "=" + filler + "\n";
+    for (int i = 0; text.size() + steps.size() + 200 < bytes; ++i) {
+        text += std::to_string(i) + "=" + std::string(90, 'p') + "\n";
     }
-    return text + "[1]\n1=60\n[2]\n1=62\n[3]\n1=64\n";
+    // A comment line makes up the exact size.
+    text += ";" + std::string(bytes - text.size() - steps.size() - 2, 'p') + "\n";
+    return text + steps;
 }
 
-TEST_F(BadRoll, AFiftyMegabyteRollReadsRightFromOneParsedCopy) {
-    const std::string text = FiftyMegabyteRoll();
+TEST_F(BadRoll, TheLargestReadableRollReadsRightFromOneParsedCopy) {
+    const std::string text = BigRoll(kMaxProfileFileBytes);
+    ASSERT_EQ(text.size(), kMaxProfileFileBytes);
     OpenRoll(text);
     EXPECT_EQ(roll.SongTitle(), "Big Song");
     EXPECT_EQ(roll.WordsLine(0), std::string(63, 'w'));
@@ -323,6 +326,18 @@ TEST_P(DeletedRoll, EndsOnTheNextTickAndLeavesNothingSounding) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, DeletedRoll, ::testing::ValuesIn(kEveryMode),
                          [](const auto& info) { return ModeName(info.param); });
+
+// A file larger than any roll can be is not read at all: it opens as an empty roll at once,
+// rather than holding the program while it is parsed, and ends on the first tick.
+TEST_F(BadRoll, ARollPastTheReadableSizePlaysAsAnEmptyRoll) {
+    OpenRoll(BigRoll(kMaxProfileFileBytes + 1));
+    EXPECT_EQ(roll.SongTitle(), "Untitled");
+    EXPECT_EQ(roll.SongLength(), -1);
+    Start(StepMode::Rythm);
+    RunUntil(1000);
+    ExpectEnded();
+    EXPECT_TRUE(NotesStarted().empty());
+}
 
 // Past the size a profile file may have, the roll reads as absent, as if it had been deleted.
 TEST_F(BadRoll, ARollGrownPastTheReadableSizeEndsOnTheNextTick) {

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <string>
 
+#include "profile/AtomicFile.h"
 #include "profile/ProfileStore.h"
 #include "profile/TextEncoding.h"
 #include "support/TempFolder.h"
+#include "support/UnicodeFiles.h"
 
 namespace rollavox {
 namespace {
+
+using testing::Utf16File;
 
 struct TextCase {
     const char* name;
@@ -85,6 +92,75 @@ INSTANTIATE_TEST_SUITE_P(
                               std::numeric_limits<std::int64_t>::max()}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct CellCase {
+    const char* name;
+    std::string file;
+    const char* section;
+    const char* key;
+    const char* fallback;
+    std::size_t capacity;
+    std::string text;     // ReadString
+    std::int64_t number;  // ReadInt, -1 when absent
+};
+
+class ProfileCellRead : public ::testing::TestWithParam<CellCase> {};
+
+// Where lines end, what counts as a blank, what the fallback gives and how a file's encoding
+// is read, each as text and as a number.
+TEST_P(ProfileCellRead, GivesTheTextAndNumberTheFileHolds) {
+    const CellCase& c = GetParam();
+    testing::TempFolder folder;
+    const auto file = folder.Write("roll.rvx", c.file);
+    ProfileStore store;
+    EXPECT_EQ(store.ReadString(file, c.section, c.key, c.fallback, c.capacity), c.text);
+    EXPECT_EQ(store.ReadInt(file, c.section, c.key, -1), c.number);
+}
+
+const std::string kCrOnlyRoll = "[0]\rTitle=Home\rLength=12\r";
+const std::string kStrayCrRoll = "[0]\r\nTitle=Home\rLength=12\r\n";
+const std::string kUtf8Roll = "\xEF\xBB\xBF[0]\r\nTitle=Caf\xC3\xA9 \xE2\x99\xAA\r\nLength=12\r\n";
+const std::u16string kUnicodeRoll = u"[0]\r\nTitle=\u00DCn\u00EFcode \U0001D11E\r\nLength=12\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileCellRead,
+    ::testing::Values(
+        CellCase{"cr_alone_ends_a_line", kCrOnlyRoll, "0", "Title", "Untitled", 36, "Home", 0},
+        CellCase{"cr_alone_ends_the_line_before_a_number", kCrOnlyRoll, "0", "Length", "", 36, "12",
+                 12},
+        CellCase{"cr_only_key_map", "[Q]\r1=60\r", "Q", "1", "", 36, "60", 60},
+        CellCase{"stray_cr_in_a_crlf_file_ends_a_value", kStrayCrRoll, "0", "Title", "Untitled", 36,
+                 "Home", 0},
+        CellCase{"stray_cr_in_a_crlf_file_starts_an_entry", kStrayCrRoll, "0", "Length", "", 36,
+                 "12", 12},
+        CellCase{"cr_before_crlf_is_an_empty_line", "[0]\r\r\nA=1\r\n", "0", "A", "", 36, "1", 1},
+        CellCase{"fallback_loses_its_trailing_spaces", "[0]\n", "0", "Missing", "   default   ", 36,
+                 "   default", -1},
+        CellCase{"fallback_of_only_spaces_is_empty", "[0]\n", "0", "Missing", "   ", 36, "", -1},
+        CellCase{"fallback_keeps_trailing_tabs", "", "0", "Missing", "default\t", 36, "default\t",
+                 -1},
+        CellCase{"vertical_tabs_around_a_value", "[S]\nTestKey=\vTestValue\v\n", "S", "TestKey", "",
+                 36, "TestValue", 0},
+        CellCase{"vertical_tab_before_a_number", "[0]\nLength=\v12\n", "0", "Length", "", 36, "12",
+                 12},
+        CellCase{"vertical_tabs_around_names", "[\vS\v]\n\vK\v=7\n", "S", "K", "", 36, "7", 7},
+        CellCase{"windows_1252_without_a_mark", "[0]\nTitle=Caf\xE9 \x93\x94\n", "0", "Title", "",
+                 36, "Caf\u00E9 \u201C\u201D", 0},
+        CellCase{"utf8_mark_skipped", kUtf8Roll, "0", "Title", "", 36, "Caf\u00E9 \u266A", 0},
+        CellCase{"utf8_number", kUtf8Roll, "0", "Length", "", 36, "12", 12},
+        CellCase{"utf8_cut_by_characters", kUtf8Roll, "0", "Title", "", 5, "Caf\u00E9", 0},
+        CellCase{"utf16_little_endian", Utf16File(kUnicodeRoll, false), "0", "Title", "", 36,
+                 "\u00DCn\u00EFcode \U0001D11E", 0},
+        CellCase{"utf16_big_endian", Utf16File(kUnicodeRoll, true), "0", "Length", "", 36, "12",
+                 12},
+        CellCase{"utf16_pair_is_one_character", Utf16File(kUnicodeRoll, false), "0", "Title", "",
+                 10, "\u00DCn\u00EFcode \U0001D11E", 0},
+        CellCase{"utf16_cut_before_a_pair", Utf16File(kUnicodeRoll, true), "0", "Title", "", 9,
+                 "\u00DCn\u00EFcode ", 0},
+        CellCase{"utf16_lone_surrogate_reads_as_replacement",
+                 Utf16File(u"[0]\nA=x" + std::u16string(1, char16_t{0xD800}) + u"y\n", false), "0",
+                 "A", "", 36, "x\uFFFDy", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ProfileRead, AbsentFileGivesTheDefaults) {
     testing::TempFolder folder;
     ProfileStore store;
@@ -104,6 +180,54 @@ TEST(ProfileRead, SeesEveryChangeOfTheFile) {
     EXPECT_EQ(store.ReadInt(file, "1", "1", -1), 62);
     std::filesystem::remove(file);
     EXPECT_EQ(store.ReadInt(file, "1", "1", -1), -1);
+}
+
+// However many large files are read in turn, their parsed copies together stay within the
+// store's budget rather than each staying in memory.
+TEST(ProfileRead, ParsedCopiesStayWithinTheirBudget) {
+    testing::TempFolder folder;
+    std::string text = "[Words]\n";
+    for (int i = 0; i < 200'000; ++i) {
+        text += std::to_string(i) + "=x\n";
+    }
+    constexpr int kFiles = 5;
+    ProfileStore one;
+    one.ReadInt(folder.Write("one.rvx", text), "Words", "7", -1);
+    ASSERT_GT(kFiles * one.CachedBytes(), ProfileStore::kMaxCachedBytes);
+    ProfileStore store;
+    for (int n = 0; n < kFiles; ++n) {
+        const auto file = folder.Write("roll" + std::to_string(n) + ".rvx", text);
+        EXPECT_EQ(store.ReadString(file, "Words", "7", "", 64), "x");
+        EXPECT_LE(store.CachedBytes(), ProfileStore::kMaxCachedBytes) << "after file " << n;
+    }
+}
+
+// Another program saves the file, a new file renamed over the old, again and again while it
+// is read: each read gives one whole version, never the start of the new one cut to the size
+// of the old.
+TEST(ProfileRead, AFileReplacedWhileItIsReadIsReadWhole) {
+    constexpr int kReads = 20'000;
+    testing::TempFolder folder;
+    const std::string shortVersion = "[W]\n1=62\n";
+    const std::string longVersion = "[Q]\n1=60\n2=64\n3=67\n;" + std::string(4000, '-') + "\n";
+    const auto file = folder.Write("KeyMap.ini", shortVersion);
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        for (int i = 0; i < 10 * kReads; ++i) {
+            std::filesystem::rename(folder.Write("new", i % 2 == 0 ? longVersion : shortVersion),
+                                    file);
+        }
+        ::_exit(0);
+    }
+    int torn = 0;
+    for (int i = 0; i < kReads; ++i) {
+        const auto bytes = ReadWholeFile(file);
+        torn += !bytes || (*bytes != shortVersion && *bytes != longVersion);
+    }
+    ::kill(saver, SIGKILL);
+    ::waitpid(saver, nullptr, 0);
+    EXPECT_EQ(torn, 0);
 }
 
 TEST(ProfileRead, HostileFilesGiveSensibleResults) {
