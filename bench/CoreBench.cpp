@@ -26,10 +26,15 @@ const std::filesystem::path& BenchFolder() {
     return folder;
 }
 
+constexpr int kNotesPerStep = 8;
+// The longest roll: "Length" is a 16-bit value, and this many steps of eight notes each stay
+// well within the size a profile file may have.
+constexpr int kLongestRoll = 32767;
+
 std::filesystem::path RollOf(int steps) {
     const auto file = BenchFolder() / ("roll-" + std::to_string(steps) + ".rvx");
     if (!std::filesystem::exists(file)) {
-        WriteRoll(file, steps, 16, 20);
+        WriteRoll(file, steps, kNotesPerStep, 20);
     }
     return file;
 }
@@ -75,7 +80,7 @@ void RythmTick(benchmark::State& bench) {
         player.Tick(n++);
     }
 }
-BENCHMARK(RythmTick)->Arg(100)->Arg(100000);
+BENCHMARK(RythmTick)->Arg(100)->Arg(kLongestRoll);
 
 void StepNoteCodeRead(benchmark::State& bench) {
     const int steps = static_cast<int>(bench.range(0));
@@ -85,11 +90,12 @@ void StepNoteCodeRead(benchmark::State& bench) {
     int n = 0;
     for (auto _ : bench) {
         // In the order a song reads them: the keys of one step, then the next step's.
-        benchmark::DoNotOptimize(roll.StepNoteCode(1 + (n / 16) % steps, 1 + n % 16));
+        benchmark::DoNotOptimize(
+            roll.StepNoteCode(1 + (n / kNotesPerStep) % steps, 1 + n % kNotesPerStep));
         ++n;
     }
 }
-BENCHMARK(StepNoteCodeRead)->Arg(100)->Arg(100000);
+BENCHMARK(StepNoteCodeRead)->Arg(100)->Arg(kLongestRoll);
 
 // A key map with all eight entries of every key, and the same as the default map.
 struct FullMap {
@@ -157,11 +163,11 @@ int main(int argc, char** argv) {
     auto& ns = collector.nanoseconds;
     bool ok = true;
     PrintInfo("tick-100-steps", ns["RythmTick/100"] / 1000, "us");
-    PrintInfo("tick-100000-steps", ns["RythmTick/100000"] / 1000, "us");
-    ok &= PrintFigure("tick-ratio", ns["RythmTick/100000"] / ns["RythmTick/100"], "x", "<=", 1.2);
+    PrintInfo("tick-32767-steps", ns["RythmTick/32767"] / 1000, "us");
+    ok &= PrintFigure("tick-ratio", ns["RythmTick/32767"] / ns["RythmTick/100"], "x", "<=", 1.2);
     PrintInfo("read-100-steps", ns["StepNoteCodeRead/100"], "ns");
-    PrintInfo("read-100000-steps", ns["StepNoteCodeRead/100000"], "ns");
-    ok &= PrintFigure("read-ratio", ns["StepNoteCodeRead/100000"] / ns["StepNoteCodeRead/100"], "x",
+    PrintInfo("read-32767-steps", ns["StepNoteCodeRead/32767"], "ns");
+    ok &= PrintFigure("read-ratio", ns["StepNoteCodeRead/32767"] / ns["StepNoteCodeRead/100"], "x",
                       "<=", 1.2);
     ok &= PrintFigure("clear-all-keys", ns["ClearAllKeys"] / 1e6, "ms", "<=", 50);
     ok &= PrintFigure("restore-all-keys", ns["RestoreAllKeys"] / 1e6, "ms", "<=", 50);
