@@ -327,10 +327,18 @@ TEST_P(DeletedRoll, EndsOnTheNextTickAndLeavesNothingSounding) {
 INSTANTIATE_TEST_SUITE_P(Modes, DeletedRoll, ::testing::ValuesIn(kEveryMode),
                          [](const auto& info) { return ModeName(info.param); });
 
+struct OversizedCase {
+    const char* name;
+    std::size_t bytes;
+};
+
+class OversizedRoll : public BadRoll, public ::testing::WithParamInterface<OversizedCase> {};
+
 // A file larger than any roll can be is not read at all: it opens as an empty roll at once,
-// rather than holding the program while it is parsed, and ends on the first tick.
-TEST_F(BadRoll, ARollPastTheReadableSizePlaysAsAnEmptyRoll) {
-    OpenRoll(BigRoll(kMaxProfileFileBytes + 1));
+// rather than holding the program and its memory while it is parsed, and ends on the first
+// tick.
+TEST_P(OversizedRoll, PlaysAsAnEmptyRoll) {
+    OpenRoll(BigRoll(GetParam().bytes));
     EXPECT_EQ(roll.SongTitle(), "Untitled");
     EXPECT_EQ(roll.SongLength(), -1);
     Start(StepMode::Rythm);
@@ -338,6 +346,12 @@ TEST_F(BadRoll, ARollPastTheReadableSizePlaysAsAnEmptyRoll) {
     ExpectEnded();
     EXPECT_TRUE(NotesStarted().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OversizedRoll,
+                         ::testing::Values(OversizedCase{"JustPastTheLimit",
+                                                         kMaxProfileFileBytes + 1},
+                                           OversizedCase{"SixtyMegabytes", 60'000'000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Past the size a profile file may have, the roll reads as absent, as if it had been deleted.
 TEST_F(BadRoll, ARollGrownPastTheReadableSizeEndsOnTheNextTick) {
