@@ -21,7 +21,8 @@ class KeyMapFile {
     int ReadKeyEntry(const std::string& name, int entry);
 
     // Each change answers false when the map could not be replaced (read-only, a folder, in a
-    // folder that cannot be written, too large to keep): the file then stays byte for byte.
+    // folder that cannot be written, too large to keep, a link to anything but the user's own
+    // file beside it): the file then stays byte for byte.
     bool WriteKeyEntry(const std::string& name, int entry, int note);
     // Empties the entry and keeps its line as "n=".
     bool ClearKeyEntry(const std::string& name, int entry);
