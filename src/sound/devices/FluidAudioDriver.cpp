@@ -53,14 +53,18 @@ std::vector<std::string> DriversToTry(fluid_settings_t* settings) {
 
 }  // namespace
 
-AudioDriverPtr OpenAudioDriver(fluid_settings_t* settings, fluid_synth_t* synth) {
+AudioDriverPtr OpenAudioDriver(fluid_settings_t* settings, fluid_audio_func_t feed, void* data) {
     for (const std::string& driver : DriversToTry(settings)) {
         fluid_settings_setstr(settings, kDriverSetting, driver.c_str());
-        if (AudioDriverPtr opened{new_fluid_audio_driver(settings, synth)}) {
+        if (AudioDriverPtr opened = ReopenAudioDriver(settings, feed, data)) {
             return opened;
         }
     }
     return nullptr;
+}
+
+AudioDriverPtr ReopenAudioDriver(fluid_settings_t* settings, fluid_audio_func_t feed, void* data) {
+    return AudioDriverPtr{new_fluid_audio_driver2(settings, feed, data)};
 }
 
 }  // namespace rollavox::fluid

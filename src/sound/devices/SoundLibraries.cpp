@@ -12,12 +12,18 @@
 namespace rollavox::sound_libraries {
 namespace {
 
+thread_local int errorsAsChatter = 0;
+
 bool ChatterWanted() {
     static const bool wanted = std::getenv("ROLLAVOX_SOUND_LOG") != nullptr;
     return wanted;
 }
 
 void FluidError(int level, const char* message, void* /*data*/) {
+    if (errorsAsChatter > 0) {
+        Chatter("fluidsynth", message);
+        return;
+    }
     std::fprintf(stderr, "fluidsynth: %s: %s\n", level == FLUID_PANIC ? "panic" : "error", message);
 }
 
@@ -68,6 +74,14 @@ void Chatter(std::string_view source, std::string_view text) {
         std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(source.size()), source.data(),
                      static_cast<int>(text.size()), text.data());
     }
+}
+
+ErrorsAsChatter::ErrorsAsChatter() {
+    ++errorsAsChatter;
+}
+
+ErrorsAsChatter::~ErrorsAsChatter() {
+    --errorsAsChatter;
 }
 
 }  // namespace rollavox::sound_libraries

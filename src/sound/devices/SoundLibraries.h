@@ -13,4 +13,14 @@ void Prepare();
 // A library's informational or warning text: shown only when ROLLAVOX_SOUND_LOG is set.
 void Chatter(std::string_view source, std::string_view text);
 
+// While one lives, FluidSynth's errors on this thread are chatter too: for tries that are
+// expected to fail, such as reopening the audio every second while its server is away.
+class ErrorsAsChatter {
+  public:
+    ErrorsAsChatter();
+    ~ErrorsAsChatter();
+    ErrorsAsChatter(const ErrorsAsChatter&) = delete;
+    ErrorsAsChatter& operator=(const ErrorsAsChatter&) = delete;
+};
+
 }  // namespace rollavox::sound_libraries

@@ -6,7 +6,6 @@
 
 #include "sound/MidiResult.h"
 #include "sound/devices/DeviceMessages.h"
-#include "sound/devices/FluidAudioDriver.h"
 #include "sound/devices/FluidShortMessage.h"
 #include "sound/devices/SoundLibraries.h"
 
@@ -64,10 +63,10 @@ int SynthOutput::Open() {
     if (!soundFont) {
         return midi_result::kNoDriver;
     }
-    fluid::AudioDriverPtr driver;
+    std::unique_ptr<SynthAudio> audio;
     if (!options_.offline) {
-        driver = fluid::OpenAudioDriver(settings.get(), synth.get());
-        if (!driver) {
+        audio = SynthAudio::Open(settings.get(), synth.get());
+        if (!audio) {
             return midi_result::kAllocated;
         }
     }
@@ -81,7 +80,7 @@ int SynthOutput::Open() {
 
     settings_ = std::move(settings);
     synth_ = std::move(synth);
-    driver_ = std::move(driver);
+    audio_ = std::move(audio);
     soundFontPath_ = soundFont->path;
     soundFontLoadMs_ = soundFont->loadMs;
     sampleRate_ = sampleRate;
@@ -93,7 +92,7 @@ int SynthOutput::Close() {
     if (!synth_) {
         return midi_result::kInvalidHandle;
     }
-    driver_.reset();
+    audio_.reset();
     synth_.reset();
     settings_.reset();
     return midi_result::kOk;
@@ -137,8 +136,16 @@ std::vector<float> SynthOutput::Render(int frames) {
     if (!synth_ || !options_.offline || frames <= 0) {
         return {};
     }
-    std::vector<float> samples(2 * static_cast<std::size_t>(frames));
-    fluid_synth_write_float(synth_.get(), frames, samples.data(), 0, 2, samples.data(), 1, 2);
+    // Through the renderer that feeds the audio, so tests hear what the speakers would.
+    const auto count = static_cast<std::size_t>(frames);
+    std::vector<float> left(count);
+    std::vector<float> right(count);
+    SynthAudio::Render(synth_.get(), frames, left.data(), right.data());
+    std::vector<float> samples(2 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        samples[2 * i] = left[i];
+        samples[2 * i + 1] = right[i];
+    }
     return samples;
 }
 

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "sound/devices/FluidHandles.h"
 #include "sound/devices/SoundFontCandidates.h"
+#include "sound/devices/SynthAudio.h"
 
 namespace rollavox {
 
@@ -19,7 +21,8 @@ struct SynthOptions {
 };
 
 // The built-in synthesizer (device -1): FluidSynth with a General MIDI SoundFont, playing
-// through the system's audio with a short buffer. Every call answers a midi_result code.
+// through the system's audio with a short buffer, opened again by itself when the audio's server
+// comes back after it went away. Every call answers a midi_result code.
 class SynthOutput {
   public:
     explicit SynthOutput(SynthOptions options = {}) : options_(std::move(options)) {}
@@ -39,6 +42,8 @@ class SynthOutput {
     std::vector<float> Render(int frames);
 
     bool isOpen() const { return synth_ != nullptr; }
+    // True while the audio output is gone (its server stopped or restarted) and not yet back.
+    bool soundLost() const { return audio_ && audio_->soundLost(); }
     const std::filesystem::path& soundFontPath() const { return soundFontPath_; }
     double soundFontLoadMs() const { return soundFontLoadMs_; }
     // Period size x periods / sample rate, as FluidSynth's settings hold them once the driver
@@ -51,7 +56,7 @@ class SynthOutput {
     // Declared so that destruction stops the audio first and frees the settings last.
     fluid::SettingsPtr settings_;
     fluid::SynthPtr synth_;
-    fluid::AudioDriverPtr driver_;
+    std::unique_ptr<SynthAudio> audio_;
     std::filesystem::path soundFontPath_;
     double soundFontLoadMs_ = 0.0;
     double latencyMs_ = 0.0;

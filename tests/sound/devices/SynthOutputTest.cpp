@@ -178,6 +178,28 @@ INSTANTIATE_TEST_SUITE_P(
             {Program(kChurchOrgan, 3), NoteOn(60, 3), Program(kChurchOrgan, 15), NoteOn(72, 15)}}),
     CaseName{});
 
+// The Rev and Cho sliders' controllers change the rendered sound of a note: FluidSynth's
+// renderer without effect buffers would leave reverb and chorus out.
+TEST(SynthEffects, ReverbAndChorusAreInTheRenderedSound) {
+    const auto render = [](int reverbAndChorus) {
+        SynthOutput synth{OfflineTimGM6mb()};
+        EXPECT_EQ(synth.Open(), midi_result::kOk);
+        for (std::uint32_t message :
+             {Controller(91, reverbAndChorus), Controller(93, reverbAndChorus), NoteOn(60)}) {
+            synth.SendShort(message);
+        }
+        return MonoMix(synth.Render(static_cast<int>(0.5 * synth.sampleRate())));
+    };
+    const std::vector<float> dry = render(0);
+    const std::vector<float> wet = render(127);
+    ASSERT_EQ(dry.size(), wet.size());
+    std::vector<float> difference(dry.size());
+    for (std::size_t i = 0; i < dry.size(); ++i) {
+        difference[i] = wet[i] - dry[i];
+    }
+    EXPECT_GT(Rms(difference), 0.05 * Rms(dry));
+}
+
 struct SysExCase : NamedCase {
     std::vector<std::uint8_t> bytes;
 };

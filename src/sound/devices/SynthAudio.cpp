@@ -1,0 +1,85 @@
+#include "sound/devices/SynthAudio.h"
+
+#include <algorithm>
+
+#include "sound/devices/FluidAudioDriver.h"
+#include "sound/devices/SoundLibraries.h"
+
+namespace rollavox {
+namespace {
+
+constexpr std::chrono::milliseconds kWatchInterval{100};
+constexpr int kScratchFrames = 4096;
+
+}  // namespace
+
+std::unique_ptr<SynthAudio> SynthAudio::Open(fluid_settings_t* settings, fluid_synth_t* synth) {
+    std::unique_ptr<SynthAudio> audio(new SynthAudio(settings, synth));
+    audio->driver_ = fluid::OpenAudioDriver(settings, &SynthAudio::Feed, audio.get());
+    if (!audio->driver_) {
+        return nullptr;
+    }
+    audio->watch_ = std::jthread([raw = audio.get()](std::stop_token stop) { raw->Watch(stop); });
+    return audio;
+}
+
+SynthAudio::SynthAudio(fluid_settings_t* settings, fluid_synth_t* synth)
+    : settings_(settings),
+      synth_(synth),
+      scratch_(2 * static_cast<std::size_t>(kScratchFrames)),
+      keeper_(*this, AudioKeeper::Clock::now()) {
+    fluid_settings_getnum(settings, "synth.sample-rate", &sampleRate_);
+}
+
+SynthAudio::~SynthAudio() {
+    watch_ = {};      // stops the keeper first
+    driver_.reset();  // then the audio, before the feed's data goes
+}
+
+int SynthAudio::Render(fluid_synth_t* synth, int frames, float* left, float* right) {
+    std::fill_n(left, frames, 0.0f);
+    std::fill_n(right, frames, 0.0f);
+    // Effects given the dry buffers are mixed into them; without effect buffers FluidSynth
+    // would leave out reverb and chorus.
+    float* dry[2] = {left, right};
+    float* effects[2] = {left, right};
+    return fluid_synth_process(synth, frames, 2, effects, 2, dry);
+}
+
+// Called by the driver's audio thread, once a period.
+int SynthAudio::Feed(void* data, int frames, int /*effectCount*/, float* /*effects*/[],
+                     int outputCount, float* outputs[]) {
+    auto* audio = static_cast<SynthAudio*>(data);
+    audio->periods_.fetch_add(1, std::memory_order_relaxed);
+    if (outputCount < 2) {
+        return FLUID_FAILED;
+    }
+    return Render(audio->synth_, frames, outputs[0], outputs[1]);
+}
+
+void SynthAudio::Watch(std::stop_token stop) {
+    std::unique_lock lock(wakeMutex_);
+    while (!wake_.wait_for(lock, stop, kWatchInterval, [&stop] { return stop.stop_requested(); })) {
+        keeper_.Check(AudioKeeper::Clock::now());
+    }
+}
+
+bool SynthAudio::Reopen() {
+    // While the server is away every try fails, once a second.
+    const sound_libraries::ErrorsAsChatter quiet;
+    driver_ = fluid::ReopenAudioDriver(settings_, &SynthAudio::Feed, this);
+    return driver_ != nullptr;
+}
+
+void SynthAudio::PlaySilently(std::chrono::nanoseconds span) {
+    auto frames = static_cast<long long>(sampleRate_ * std::chrono::duration<double>(span).count());
+    float* left = scratch_.data();
+    float* right = scratch_.data() + kScratchFrames;
+    while (frames > 0) {
+        const int chunk = static_cast<int>(std::min<long long>(frames, kScratchFrames));
+        Render(synth_, chunk, left, right);
+        frames -= chunk;
+    }
+}
+
+}  // namespace rollavox

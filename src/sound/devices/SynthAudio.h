@@ -1,0 +1,58 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "sound/devices/AudioKeeper.h"
+#include "sound/devices/FluidHandles.h"
+
+namespace rollavox {
+
+// The built-in synthesizer's sound through the system's audio. FluidSynth's driver calls our
+// feed, which renders the synth and counts the periods; a keeper thread notices when the driver
+// stops asking (its sound server stopped, restarted or went away) and opens it again once the
+// server is back. The audio threads touch nothing but the synth and an atomic count.
+class SynthAudio final : private KeptAudio {
+  public:
+    // Null when no audio output opens. The settings and the synth must outlive the result.
+    static std::unique_ptr<SynthAudio> Open(fluid_settings_t* settings, fluid_synth_t* synth);
+    ~SynthAudio() override;
+    SynthAudio(const SynthAudio&) = delete;
+    SynthAudio& operator=(const SynthAudio&) = delete;
+
+    // True from when the output is found gone until it plays again.
+    bool soundLost() const { return keeper_.lost(); }
+
+    // Renders frames of the synth's sound, its reverb and chorus mixed in, into left and right.
+    static int Render(fluid_synth_t* synth, int frames, float* left, float* right);
+
+  private:
+    SynthAudio(fluid_settings_t* settings, fluid_synth_t* synth);
+    static int Feed(void* data, int frames, int effectCount, float* effects[], int outputCount,
+                    float* outputs[]);
+    void Watch(std::stop_token stop);
+
+    std::uint64_t periodsPlayed() const override { return periods_.load(); }
+    void Drop() override { driver_.reset(); }
+    bool Reopen() override;
+    void PlaySilently(std::chrono::nanoseconds span) override;
+
+    fluid_settings_t* settings_;
+    fluid_synth_t* synth_;
+    double sampleRate_ = 0.0;
+    std::atomic<std::uint64_t> periods_{0};
+    fluid::AudioDriverPtr driver_;
+    std::vector<float> scratch_;
+    AudioKeeper keeper_;
+    std::mutex wakeMutex_;
+    std::condition_variable_any wake_;
+    // Last, so that it stops before anything it uses goes.
+    std::jthread watch_;
+};
+
+}  // namespace rollavox
