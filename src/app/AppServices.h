@@ -22,6 +22,10 @@ struct AppServices {
     std::function<bool(const std::filesystem::path&)> openTextFile;
     // From a key to its sound on the built-in synthesizer, in ms; 0 while it is not open.
     std::function<double()> synthLatencyMs;
+    // Whether the built-in synthesizer's audio output is gone (its server stopped or restarted)
+    // and not yet back; asked on the user-interface thread, answered from an atomic. Not given:
+    // never asked.
+    std::function<bool()> synthSoundLost = {};
     // The file dialog for OPEN; an empty path when cancelled.
     std::function<std::string(const std::filesystem::path& folder)> chooseRoll;
 };

@@ -11,6 +11,7 @@ namespace {
 constexpr int kActiveVelocity = 120;
 constexpr int kFirstTestNote = 60;
 constexpr std::chrono::milliseconds kIntroInterval{250};
+constexpr std::chrono::milliseconds kSoundWatchInterval{250};
 }  // namespace
 
 Application::Application(AppServices services)
@@ -54,6 +55,7 @@ Application::Application(AppServices services)
     WireSettings();
     WireOpening();
     WireExitWindows();
+    WatchSound();
 }
 
 Application::~Application() {
@@ -89,6 +91,15 @@ void Application::ShowSynthLatency() {
     }
 }
 
+void Application::WatchSound() {
+    if (!services_.synthSoundLost) {
+        return;
+    }
+    QObject::connect(&soundWatch_, &QTimer::timeout,
+                     [this] { soundLossNotice_.Update(services_.synthSoundLost()); });
+    soundWatch_.start(kSoundWatchInterval);
+}
+
 void Application::EndNow(int exitCode) {
     if (ended_) {
         return;
@@ -102,6 +113,7 @@ void Application::EndNow(int exitCode) {
     tailTimer_.Cancel();
     motionTimer_.Cancel();
     endAdTimer_.Cancel();
+    soundWatch_.stop();
     QCoreApplication::exit(exitCode);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/AppServices.h"
 #include "app/QtOneShotTimer.h"
+#include "app/SoundLossNotice.h"
 #include "app/TerminationSignals.h"
 #include "keymap/KeyMapFile.h"
 #include "keymap/KeyMapWindow.h"
@@ -55,6 +56,7 @@ class Application {
     MidiOut& midi() { return midi_; }
     PlaybackState& state() { return state_; }
     OutputSelection& output() { return output_; }
+    const SoundLossNotice& soundLossNotice() const { return soundLossNotice_; }
 
   private:
     void WirePiano();
@@ -63,6 +65,7 @@ class Application {
     void WireExitWindows();
     void ShowPiano();
     void ShowSynthLatency();
+    void WatchSound();
     void ExitFromPiano();
     // Leaving from the main window: the song stops, the port is silenced and closed, the
     // cursor file goes.
@@ -106,6 +109,9 @@ class Application {
     InfoWindows info_;
     OpeningWindow opening_;
     AdWindow ad_;
+    // Looks at the built-in synthesizer's sound a few times a second.
+    QTimer soundWatch_;
+    SoundLossNotice soundLossNotice_;
     bool ended_ = false;
     int exitCode_ = 0;
 };

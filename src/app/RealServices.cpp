@@ -40,6 +40,7 @@ AppServices RealServices::services() {
                 return launcher_.OpenTextFile(QString::fromStdString(file.string()));
             },
         .synthLatencyMs = [this] { return midiBackend_.synth().latencyMs(); },
+        .synthSoundLost = [this] { return midiBackend_.synth().soundLost(); },
         .chooseRoll =
             [](const std::filesystem::path& folder) {
                 return QFileDialog::getOpenFileName(nullptr,

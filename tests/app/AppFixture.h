@@ -39,6 +39,7 @@ class ApplicationTest : public ::testing::Test {
             .startVolumeControl = [] { return false; },
             .openTextFile = [](const std::filesystem::path&) { return false; },
             .synthLatencyMs = {},
+            .synthSoundLost = [this] { return soundLost; },
             .chooseRoll = [this](const std::filesystem::path&) { return chosenRoll; },
         };
     }
@@ -70,6 +71,8 @@ class ApplicationTest : public ::testing::Test {
     FakeDialogs dialogs;
     int family = OsVersion::kNoSpeakerFamily;
     int soundSettingsStarts = 0;
+    // What the built-in synthesizer's audio output answers.
+    bool soundLost = false;
     std::string chosenRoll;
 };
 

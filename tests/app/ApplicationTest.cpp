@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 
 #include "app/AppFixture.h"
@@ -153,6 +155,46 @@ TEST_F(ApplicationTest, ExitFromTheStartScreenClosesThePortAndOffersTheOrderForm
     EXPECT_FALSE(backend.isOpen());
     EXPECT_TRUE(app.exitOffer().isVisible());
     EXPECT_FALSE(app.opening().isVisible());
+}
+
+// The built-in synthesizer's sound goes in mid-song: one message says so without stopping the
+// song, and goes when the sound is back; a later loss is told again.
+TEST_F(ApplicationTest, ALostSoundIsToldOnceWhileTheSongPlaysOn) {
+    const auto notices = [] {
+        int shown = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            const auto* box = qobject_cast<QMessageBox*>(window);
+            shown += box && box->isVisible() && box->text() == SoundLossNotice::kText;
+        }
+        return shown;
+    };
+    // Forty steps of 30 ms, a note each.
+    std::string song = "[0]\nTitle=Long Song\nLines=0\nTempo=30\nLength=40\n";
+    for (int step = 1; step <= 40; ++step) {
+        song += "[" + std::to_string(step) + "]\n1=" + std::to_string(40 + step) + "\n";
+    }
+    chosenRoll = folder.Write("song.rvx", song).string();
+    Application app(Services());
+    ASSERT_TRUE(app.Start());
+    testing::ClickLabel(app.opening(), "START");
+    emit app.piano().openClicked();
+    emit app.piano().playClicked();
+    soundLost = true;
+    ASSERT_TRUE(WaitFor([&] { return notices() == 1; }));
+    EXPECT_GT(app.state().currentStep, 0) << "the song should still be playing";
+    EXPECT_FALSE(app.soundLossNotice().shown()->isModal());
+    EXPECT_TRUE(WaitFor([&] { return NotesOn().size() == 40 && app.state().currentStep == 0; }));
+
+    app.soundLossNotice().shown()->close();  // the user has read it
+    QTest::qWait(600);
+    EXPECT_EQ(notices(), 0);
+
+    soundLost = false;
+    QTest::qWait(600);
+    soundLost = true;
+    EXPECT_TRUE(WaitFor([&] { return notices() == 1; }));
+    soundLost = false;
+    EXPECT_TRUE(WaitFor([&] { return notices() == 0; }));
 }
 
 TEST_F(ApplicationTest, ActivatingAWindowSetsTheVelocityTo120) {

@@ -3,12 +3,14 @@
 // start screen. Either way it ends cleanly when told to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/XWindows.h"
@@ -34,6 +36,8 @@ using testing::PollFor;
 // Generous: the program probes every sound system before it asks.
 constexpr auto kStartUp = 15s;
 constexpr auto kEnding = 5s;
+// The synthesizer calls its sound lost after two silent seconds and tries it again every second.
+constexpr auto kSoundNoticed = 8s;
 
 // A private X server; Xvfb picks a free display itself and writes its number where its output
 // goes.
@@ -62,13 +66,12 @@ class XServer {
         return std::make_unique<ChildProcess>(std::vector<std::string>{ROLLAVOX_BINARY}, log);
     }
 
-    bool ShowsAQuestion() const {
-        for (const testing::ShownWindow& window : testing::ShownWindows(display_)) {
-            if (window.dialog && window.title == "Rollavox") {
-                return true;
-            }
-        }
-        return false;
+    // The message boxes of the program shown now.
+    int BoxesShown() const {
+        const std::vector<testing::ShownWindow> windows = testing::ShownWindows(display_);
+        return static_cast<int>(std::count_if(
+            windows.begin(), windows.end(),
+            [](const auto& window) { return window.dialog && window.title == "Rollavox"; }));
     }
 
   private:
@@ -117,8 +120,8 @@ TEST_F(RealProgram, WithoutAudioItAsksAboutTheFailedOpenAndEndsOnSigterm) {
     const auto program = x_.Launch(logs_ / "rollavox.log");
     ASSERT_TRUE(program->started());
 
-    EXPECT_TRUE(PollFor(kStartUp, [&] { return x_.ShowsAQuestion() || !program->Running(); }));
-    EXPECT_TRUE(x_.ShowsAQuestion());
+    EXPECT_TRUE(PollFor(kStartUp, [&] { return x_.BoxesShown() == 1 || !program->Running(); }));
+    EXPECT_EQ(x_.BoxesShown(), 1);
     ASSERT_TRUE(program->Running()) << logs_.Read("rollavox.log");
 
     program->Stop();
@@ -149,6 +152,31 @@ class RealProgramWithSound : public ::testing::Test {
     testing::TempFolder logs_;
     XServer x_;
 };
+
+// The sound server goes in the middle of the intro tune and comes back: the program says so
+// once, in a message that holds up nothing, and plays into the server again by itself.
+TEST_F(RealProgramWithSound, ToldOnceWhenTheSoundServerGoesAndPlaysAgainWhenItIsBack) {
+    const auto program = x_.Launch(logs_ / "rollavox.log");
+    ASSERT_TRUE(PollFor(kStartUp, [&] {
+        return std::filesystem::exists(ProgramFolder() / "Piano.ani") || !program->Running();
+    }));
+    ASSERT_TRUE(program->Running()) << logs_.Read("rollavox.log");
+    ASSERT_GE(pulse_.PlayingStreams(), 1);
+
+    pulse_.Kill();
+    EXPECT_TRUE(PollFor(kSoundNoticed, [&] { return x_.BoxesShown() == 1; }));
+    std::this_thread::sleep_for(2s);  // several tries to open the sound again
+    EXPECT_EQ(x_.BoxesShown(), 1);
+
+    ASSERT_TRUE(pulse_.Start().failure.empty());
+    EXPECT_TRUE(PollFor(kSoundNoticed, [&] { return pulse_.PlayingStreams() >= 1; }));
+    EXPECT_TRUE(PollFor(kSoundNoticed, [&] { return x_.BoxesShown() == 0; }));
+    ASSERT_TRUE(program->Running()) << logs_.Read("rollavox.log");
+    program->Stop();
+    EXPECT_EQ(program->WaitForExit(0ms), 128 + SIGTERM);
+    EXPECT_FALSE(program->endedBySignal());
+    ExpectNoFaultsIn(logs_.Read("rollavox.log"));
+}
 
 struct SignalCase : NamedCase {
     int number;
