@@ -15,6 +15,12 @@ class SoundLossNotice {
         "The sound has stopped: the system's sound server was stopped or restarted. Rollavox "
         "plays on and will sound again by itself as soon as the sound server is back.";
 
+    SoundLossNotice() = default;
+    // A message still shown goes with the program.
+    ~SoundLossNotice() { delete box_.data(); }
+    SoundLossNotice(const SoundLossNotice&) = delete;
+    SoundLossNotice& operator=(const SoundLossNotice&) = delete;
+
     // Called with the sound's state, as often as one likes.
     void Update(bool soundLost);
     // The message while it is shown.
