@@ -1,6 +1,7 @@
-// The profile writer over an arbitrary starting file and a run of writes. After the writes, every
-// written entry reads back as written, every other entry the file had reads as before, and a
-// file that could not be replaced is left byte for byte.
+// The profile writer over an arbitrary starting file and a run of writes. After the writes, the
+// file keeps its encoding, every written entry reads back as written (without the blanks
+// around it), every other entry the file had reads as before, and a file that could not be
+// replaced is left byte for byte.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -17,21 +18,37 @@
 
 namespace {
 
-// Names and values the writers of this program produce: no line breaks, no brackets or equals
-// signs that would change how the line reads, nothing at either end that the reader trims.
-std::string Clean(std::string text, std::string_view forbidden) {
+using namespace std::string_view_literals;
+
+constexpr std::string_view kBlanks = " \t\v";
+
+// Text that any file can hold: no line breaks, no characters a writer forbids, and UTF-8 (each
+// byte above ASCII becomes an e with an acute accent), so that a UTF-16 file can hold it too.
+std::string Plain(const std::string& text, std::string_view forbidden) {
     std::string clean;
     for (const char c : text) {
-        if (c != '\r' && c != '\n' && c != '\0' && forbidden.find(c) == std::string_view::npos) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            clean += "\xC3\xA9";
+        } else if (c != '\r' && c != '\n' && forbidden.find(c) == std::string_view::npos) {
             clean += c;
         }
     }
-    const auto first = clean.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return "n";
-    }
-    clean = clean.substr(first, clean.find_last_not_of(" \t") - first + 1);
     return clean;
+}
+
+std::string Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return "";
+    }
+    return std::string(text.substr(first, text.find_last_not_of(kBlanks) - first + 1));
+}
+
+// Names the writers of this program produce: no brackets or equals signs that would change how
+// the line reads, nothing at either end that the reader trims, never empty.
+std::string Name(const std::string& text, std::string_view forbidden) {
+    const std::string name = Trimmed(Plain(text, forbidden));
+    return name.empty() ? "n" : name;
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -46,16 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t writeCount = input.ConsumeIntegralInRange<std::size_t>(1, 6);
     std::vector<rollavox::ProfileWrite> writes;
     for (std::size_t i = 0; i < writeCount; ++i) {
-        std::string section = Clean(input.ConsumeRandomLengthString(12), "[]");
-        std::string key = Clean(input.ConsumeRandomLengthString(12), "[]=;");
-        std::string value = Clean(input.ConsumeRandomLengthString(24), "");
+        std::string section = Name(input.ConsumeRandomLengthString(12), "[]\0"sv);
+        std::string key = Name(input.ConsumeRandomLengthString(12), "[]=;\0"sv);
+        std::string value = Plain(input.ConsumeRandomLengthString(24), "");
         writes.push_back({section, key, value});
     }
     const std::string original = input.ConsumeRemainingBytesAsString();
-    const auto& path = file.Write(reinterpret_cast<const std::uint8_t*>(original.data()), original.size());
+    const auto& path =
+        file.Write(reinterpret_cast<const std::uint8_t*>(original.data()), original.size());
 
     // Probes: the written names crossed with each other, so untouched neighbours are checked too.
-    const rollavox::ProfileDocument before(original);
+    const auto before = rollavox::ProfileDocument::FromFileBytes(original);
     struct Probe {
         std::string section, key;
         std::optional<std::string> value;
@@ -69,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             if (!written) {
                 const auto value = before.Find(a.section, b.key);
-                untouched.push_back({a.section, b.key, value ? std::optional<std::string>(*value) : std::nullopt});
+                untouched.push_back(
+                    {a.section, b.key, value ? std::optional<std::string>(*value) : std::nullopt});
             }
         }
     }
@@ -85,14 +104,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!text) {
         std::abort();
     }
-    const rollavox::ProfileDocument after(*text);
+    const auto after = rollavox::ProfileDocument::FromFileBytes(*text);
+    if (after.encoding() != before.encoding()) {
+        std::abort();
+    }
     for (std::size_t i = 0; i < writes.size(); ++i) {
         bool overwritten = false;
         for (std::size_t j = i + 1; j < writes.size(); ++j) {
             overwritten = overwritten || (SameName(writes[j].section, writes[i].section) &&
                                           SameName(writes[j].key, writes[i].key));
         }
-        if (!overwritten && after.Find(writes[i].section, writes[i].key) != writes[i].value) {
+        if (!overwritten &&
+            after.Find(writes[i].section, writes[i].key) != Trimmed(writes[i].value)) {
             std::abort();
         }
     }
