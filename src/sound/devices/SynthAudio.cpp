@@ -19,15 +19,13 @@ std::unique_ptr<SynthAudio> SynthAudio::Open(fluid_settings_t* settings, fluid_s
     if (!audio->driver_) {
         return nullptr;
     }
+    audio->keeper_.emplace(static_cast<KeptAudio&>(*audio), AudioKeeper::Clock::now());
     audio->watch_ = std::jthread([raw = audio.get()](std::stop_token stop) { raw->Watch(stop); });
     return audio;
 }
 
 SynthAudio::SynthAudio(fluid_settings_t* settings, fluid_synth_t* synth)
-    : settings_(settings),
-      synth_(synth),
-      scratch_(2 * static_cast<std::size_t>(kScratchFrames)),
-      keeper_(*this, AudioKeeper::Clock::now()) {
+    : settings_(settings), synth_(synth), scratch_(2 * static_cast<std::size_t>(kScratchFrames)) {
     fluid_settings_getnum(settings, "synth.sample-rate", &sampleRate_);
 }
 
@@ -60,7 +58,7 @@ int SynthAudio::Feed(void* data, int frames, int /*effectCount*/, float* /*effec
 void SynthAudio::Watch(std::stop_token stop) {
     std::unique_lock lock(wakeMutex_);
     while (!wake_.wait_for(lock, stop, kWatchInterval, [&stop] { return stop.stop_requested(); })) {
-        keeper_.Check(AudioKeeper::Clock::now());
+        keeper_->Check(AudioKeeper::Clock::now());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -26,7 +27,7 @@ class SynthAudio final : private KeptAudio {
     SynthAudio& operator=(const SynthAudio&) = delete;
 
     // True from when the output is found gone until it plays again.
-    bool soundLost() const { return keeper_.lost(); }
+    bool soundLost() const { return keeper_ && keeper_->lost(); }
 
     // Renders frames of the synth's sound, its reverb and chorus mixed in, into left and right.
     static int Render(fluid_synth_t* synth, int frames, float* left, float* right);
@@ -48,7 +49,8 @@ class SynthAudio final : private KeptAudio {
     std::atomic<std::uint64_t> periods_{0};
     fluid::AudioDriverPtr driver_;
     std::vector<float> scratch_;
-    AudioKeeper keeper_;
+    // From when the driver has opened, however long the drivers tried before it took.
+    std::optional<AudioKeeper> keeper_;
     std::mutex wakeMutex_;
     std::condition_variable_any wake_;
     // Last, so that it stops before anything it uses goes.
