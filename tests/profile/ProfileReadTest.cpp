@@ -190,7 +190,7 @@ TEST(ProfileRead, ParsedCopiesStayWithinTheirBudget) {
     for (int i = 0; i < 200'000; ++i) {
         text += std::to_string(i) + "=x\n";
     }
-    constexpr int kFiles = 5;
+    constexpr int kFiles = 10;
     ProfileStore one;
     one.ReadInt(folder.Write("one.rvx", text), "Words", "7", -1);
     ASSERT_GT(kFiles * one.CachedBytes(), ProfileStore::kMaxCachedBytes);
