@@ -155,9 +155,13 @@ bool ProfileStore::WriteStrings(const std::filesystem::path& file,
     if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error)) {
         return false;
     }
-    const auto current = Load(file);
+    auto current = Load(file);
+    // Another writer may have made the file since it was looked for; read what it made.
     if (!current && std::filesystem::exists(file, error)) {
-        return false;  // present but unreadable or too large: never replace what we cannot keep
+        current = Load(file);
+        if (!current) {
+            return false;  // present but unreadable or too large: never replace what we cannot keep
+        }
     }
     ProfileDocument edited = current ? *current : ProfileDocument();
     for (const ProfileWrite& write : writes) {
