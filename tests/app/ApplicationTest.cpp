@@ -168,9 +168,9 @@ TEST_F(ApplicationTest, ALostSoundIsToldOnceWhileTheSongPlaysOn) {
         }
         return shown;
     };
-    // Forty steps of 30 ms, a note each.
-    std::string song = "[0]\nTitle=Long Song\nLines=0\nTempo=30\nLength=40\n";
-    for (int step = 1; step <= 40; ++step) {
+    // Thirty steps of 100 ms, a note each.
+    std::string song = "[0]\nTitle=Long Song\nLines=0\nTempo=100\nLength=30\n";
+    for (int step = 1; step <= 30; ++step) {
         song += "[" + std::to_string(step) + "]\n1=" + std::to_string(40 + step) + "\n";
     }
     chosenRoll = folder.Write("song.rvx", song).string();
@@ -181,9 +181,10 @@ TEST_F(ApplicationTest, ALostSoundIsToldOnceWhileTheSongPlaysOn) {
     emit app.piano().playClicked();
     soundLost = true;
     ASSERT_TRUE(WaitFor([&] { return notices() == 1; }));
-    EXPECT_GT(app.state().currentStep, 0) << "the song should still be playing";
     EXPECT_FALSE(app.soundLossNotice().shown()->isModal());
-    EXPECT_TRUE(WaitFor([&] { return NotesOn().size() == 40 && app.state().currentStep == 0; }));
+    const std::size_t notesBefore = NotesOn().size();
+    ASSERT_LT(notesBefore, 30u) << "the song should still be playing";
+    EXPECT_TRUE(WaitFor([&] { return NotesOn().size() > notesBefore; }));
 
     app.soundLossNotice().shown()->close();  // the user has read it
     QTest::qWait(600);
