@@ -14,8 +14,8 @@ namespace rollavox {
 // SIGTERM, SIGINT and SIGHUP as a Qt signal on the user-interface thread, so the program can end
 // in order (silence, port teardown, files removed) rather than die where it stands. The handler
 // itself only silences the speaker tone, which would outlive the program, and writes the signal's
-// number into a pipe that the event loop watches. The same signal a second time, while the first
-// is still being handled, ends the program at once. One instance at a time.
+// number into a pipe that the event loop watches. The same signal a second time ends the program
+// at once, the default way, in case the event loop is stuck. One instance at a time.
 class TerminationSignals final : public QObject {
     Q_OBJECT
 
