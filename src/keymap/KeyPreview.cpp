@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include "keymap/DetectableAutoRepeat.h"
 #include "keymap/QtKeyCodes.h"
 
 namespace rollavox {
@@ -11,6 +12,7 @@ KeyPreview::KeyPreview(QWidget& window, KeyboardInstrument& instrument)
     : QObject(&window), window_(window), instrument_(instrument) {
     // Keys go to the focused control, so the window's own filter would not see them.
     QCoreApplication::instance()->installEventFilter(this);
+    EnableDetectableAutoRepeat();
 }
 
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {

@@ -3,10 +3,12 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 namespace rollavox::testing {
 namespace {
@@ -37,6 +39,17 @@ ReplyPtr<xcb_get_property_reply_t> Property(xcb_connection_t* connection, xcb_wi
         nullptr)};
 }
 
+// A property of 32-bit values (windows, atoms, cardinals); empty when the window has none.
+std::vector<std::uint32_t> Values(xcb_connection_t* connection, xcb_window_t window,
+                                  xcb_atom_t property) {
+    const auto reply = Property(connection, window, property);
+    if (!reply || reply->format != 32) {
+        return {};
+    }
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
 bool Shown(xcb_connection_t* connection, xcb_window_t window) {
     const ReplyPtr<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(
         connection, xcb_get_window_attributes(connection, window), nullptr)};
@@ -54,16 +67,20 @@ std::string Title(xcb_connection_t* connection, xcb_window_t window) {
 
 bool HasType(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t typeList,
              xcb_atom_t type) {
-    const auto types = Property(connection, window, typeList);
-    if (!types || types->format != 32) {
-        return false;
-    }
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(types.get()));
-    const int count = xcb_get_property_value_length(types.get()) / 4;
-    return std::find(atoms, atoms + count, type) != atoms + count;
+    const std::vector<std::uint32_t> types = Values(connection, window, typeList);
+    return std::find(types.begin(), types.end(), type) != types.end();
 }
 
 using Connection = std::unique_ptr<xcb_connection_t, ConnectionCloser>;
+
+xcb_window_t Root(xcb_connection_t* connection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+XRect ScreenRect(xcb_connection_t* connection) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return {0, 0, screen->width_in_pixels, screen->height_in_pixels};
+}
 
 }  // namespace
 
@@ -78,7 +95,7 @@ std::vector<ShownWindow> ShownWindows(const std::string& display) {
         return {};
     }
     xcb_connection_t* const x = connection.get();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const xcb_window_t root = Root(x);
     const xcb_atom_t typeList = Atom(x, "_NET_WM_WINDOW_TYPE");
     const xcb_atom_t dialogType = Atom(x, "_NET_WM_WINDOW_TYPE_DIALOG");
 
@@ -95,6 +112,166 @@ std::vector<ShownWindow> ShownWindows(const std::string& display) {
         }
     }
     return shown;
+}
+
+bool WindowManagerRuns(const std::string& display) {
+    const Connection connection{xcb_connect(display.c_str(), nullptr)};
+    xcb_connection_t* const x = connection.get();
+    if (xcb_connection_has_error(x)) {
+        return false;
+    }
+    // The root names a window of the manager's that names itself; the root's word outlives the
+    // manager, its window does not.
+    const xcb_atom_t check = Atom(x, "_NET_SUPPORTING_WM_CHECK");
+    const std::vector<std::uint32_t> named = Values(x, Root(x), check);
+    return !named.empty() && Values(x, named.front(), check) == named;
+}
+
+namespace {
+
+// Shows a small window and waits for the window manager to list it; false when it does not
+// within the wait. The window goes again either way.
+bool ManagedWithin(xcb_connection_t* x, std::chrono::milliseconds wait) {
+    const xcb_window_t probe = xcb_generate_id(x);
+    xcb_create_window(x, XCB_COPY_FROM_PARENT, probe, Root(x), 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(x, probe);
+    xcb_flush(x);
+    const xcb_atom_t clients = Atom(x, "_NET_CLIENT_LIST");
+    constexpr std::chrono::milliseconds kPoll{20};
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    bool managed = false;
+    while (!managed && std::chrono::steady_clock::now() < deadline) {
+        const std::vector<std::uint32_t> list = Values(x, Root(x), clients);
+        managed = std::find(list.begin(), list.end(), probe) != list.end();
+        if (!managed) {
+            std::this_thread::sleep_for(kPoll);
+        }
+    }
+    xcb_destroy_window(x, probe);
+    xcb_flush(x);
+    return managed;
+}
+
+}  // namespace
+
+bool WindowManagerManagesNewWindows(const std::string& display, int timeoutMs) {
+    const Connection connection{xcb_connect(display.c_str(), nullptr)};
+    xcb_connection_t* const x = connection.get();
+    if (xcb_connection_has_error(x)) {
+        return false;
+    }
+    // A window shown while the manager starts up may be passed over for good, so a fresh one
+    // is shown until one is taken.
+    constexpr std::chrono::milliseconds kEachTry{500};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ManagedWithin(x, kEachTry)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::uint32_t ActiveWindow(const std::string& display) {
+    const Connection connection{xcb_connect(display.c_str(), nullptr)};
+    xcb_connection_t* const x = connection.get();
+    if (xcb_connection_has_error(x)) {
+        return 0;
+    }
+    const std::vector<std::uint32_t> active = Values(x, Root(x), Atom(x, "_NET_ACTIVE_WINDOW"));
+    return active.empty() ? 0 : active.front();
+}
+
+std::vector<std::uint32_t> StackingOrder(const std::string& display) {
+    const Connection connection{xcb_connect(display.c_str(), nullptr)};
+    xcb_connection_t* const x = connection.get();
+    if (xcb_connection_has_error(x)) {
+        return {};
+    }
+    return Values(x, Root(x), Atom(x, "_NET_CLIENT_LIST_STACKING"));
+}
+
+std::uint32_t TransientFor(const std::string& display, std::uint32_t window) {
+    const Connection connection{xcb_connect(display.c_str(), nullptr)};
+    xcb_connection_t* const x = connection.get();
+    if (xcb_connection_has_error(x)) {
+        return 0;
+    }
+    const std::vector<std::uint32_t> owner = Values(x, window, XCB_ATOM_WM_TRANSIENT_FOR);
+    return owner.empty() ? 0 : owner.front();
+}
+
+namespace {
+
+XRect WindowRect(xcb_connection_t* x, xcb_window_t window) {
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry{
+        xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr)};
+    const ReplyPtr<xcb_translate_coordinates_reply_t> place{xcb_translate_coordinates_reply(
+        x, xcb_translate_coordinates(x, window, Root(x), 0, 0), nullptr)};
+    if (!geometry || !place) {
+        return {};
+    }
+    return {place->dst_x, place->dst_y, geometry->width, geometry->height};
+}
+
+}  // namespace
+
+XRect WindowRect(const std::string& display, std::uint32_t window) {
+    const Connection connection{xcb_connect(display.c_str(), nullptr)};
+    if (xcb_connection_has_error(connection.get())) {
+        return {};
+    }
+    return WindowRect(connection.get(), window);
+}
+
+XRect FrameRect(const std::string& display, std::uint32_t window) {
+    const Connection connection{xcb_connect(display.c_str(), nullptr)};
+    xcb_connection_t* const x = connection.get();
+    if (xcb_connection_has_error(x)) {
+        return {};
+    }
+    const XRect own = WindowRect(x, window);
+    // Left, right, top and bottom, as the window manager publishes them.
+    std::vector<std::uint32_t> frame = Values(x, window, Atom(x, "_NET_FRAME_EXTENTS"));
+    frame.resize(4, 0);
+    const int left = static_cast<int>(frame[0]);
+    const int top = static_cast<int>(frame[2]);
+    return {own.x - left, own.y - top, own.width + left + static_cast<int>(frame[1]),
+            own.height + top + static_cast<int>(frame[3])};
+}
+
+XRect WorkArea(const std::string& display) {
+    const Connection connection{xcb_connect(display.c_str(), nullptr)};
+    xcb_connection_t* const x = connection.get();
+    if (xcb_connection_has_error(x)) {
+        return {};
+    }
+    const std::vector<std::uint32_t> area = Values(x, Root(x), Atom(x, "_NET_WORKAREA"));
+    if (area.size() < 4) {
+        return ScreenRect(x);
+    }
+    return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+            static_cast<int>(area[3])};
+}
+
+void AskToClose(const std::string& display, std::uint32_t window) {
+    const Connection connection{xcb_connect(display.c_str(), nullptr)};
+    xcb_connection_t* const x = connection.get();
+    if (xcb_connection_has_error(x)) {
+        return;
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom(x, "_NET_CLOSE_WINDOW");
+    constexpr std::uint32_t kFromAPager = 2;
+    message.data.data32[1] = kFromAPager;
+    xcb_send_event(x, 0, Root(x),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(x);
 }
 
 }  // namespace rollavox::testing

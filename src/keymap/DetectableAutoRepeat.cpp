@@ -1,0 +1,36 @@
+#include "keymap/DetectableAutoRepeat.h"
+
+#include <QGuiApplication>
+
+#if QT_CONFIG(xcb) && __has_include(<X11/XKBlib.h>)
+// Last: Xlib's names would clash with Qt's.
+#include <X11/XKBlib.h>
+
+namespace rollavox {
+
+bool EnableDetectableAutoRepeat() {
+    const auto* x11 = qGuiApp != nullptr
+                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                          : nullptr;
+    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    if (display == nullptr) {
+        return false;
+    }
+    // The setting belongs to this client's connection, which Qt's Xlib display shares.
+    Bool supported = False;
+    return XkbSetDetectableAutoRepeat(display, True, &supported) == True && supported == True;
+}
+
+}  // namespace rollavox
+
+#else
+
+namespace rollavox {
+
+bool EnableDetectableAutoRepeat() {
+    return false;
+}
+
+}  // namespace rollavox
+
+#endif
