@@ -5,6 +5,7 @@
 #include "lyrics/LyricsBox.h"
 #include "profile/FindFile.h"
 #include "windows/OnScreenKeyboard.h"
+#include "windows/WindowFrame.h"
 
 namespace rollavox {
 namespace {
@@ -136,8 +137,10 @@ void Application::WirePiano() {
     QObject::connect(&piano_, &PianoWindow::melodyClicked, [this] { transport_.MelodyClicked(); });
     QObject::connect(&piano_, &PianoWindow::pauseClicked, [this] { transport_.PauseClicked(); });
     QObject::connect(&piano_, &PianoWindow::resetClicked, [this] { transport_.ResetClicked(); });
-    QObject::connect(&piano_, &PianoWindow::midiClicked,
-                     [this] { settings_.ShowWithFocusOnClose(); });
+    QObject::connect(&piano_, &PianoWindow::midiClicked, [this] {
+        KeepInFrontOf(settings_, piano_);
+        settings_.ShowWithFocusOnClose();
+    });
     QObject::connect(&piano_, &PianoWindow::exitClicked, [this] { ExitFromPiano(); });
     QObject::connect(&piano_, &PianoWindow::keyPressed, [this](int key) { mouseKeys_.Press(key); });
     QObject::connect(&piano_, &PianoWindow::keyReleased,
@@ -165,8 +168,10 @@ void Application::WireSettings() {
             services_.dialogs.ShowMessage("No sound settings program was found on this system.");
         }
     });
-    QObject::connect(&settings_, &SettingsWindow::keyMapRequested,
-                     [this] { keyMapWindow_.ShowEditor(); });
+    QObject::connect(&settings_, &SettingsWindow::keyMapRequested, [this] {
+        KeepInFrontOf(keyMapWindow_, settings_);
+        keyMapWindow_.ShowEditor();
+    });
     QObject::connect(&keyMapWindow_, &KeyMapWindow::openTextFile, [this](const QString& path) {
         if (!services_.openTextFile(path.toStdString())) {
             services_.dialogs.ShowMessage(
@@ -178,12 +183,11 @@ void Application::WireSettings() {
                          static constexpr InfoPage kPages[] = {InfoPage::Help, InfoPage::Trouble,
                                                                InfoPage::MoreSongs,
                                                                InfoPage::OrderForm};
-                         info_.Show(kPages[static_cast<int>(window)]);
+                         info_.Show(kPages[static_cast<int>(window)], settings_);
                      });
     QObject::connect(&settings_, &SettingsWindow::keySetRequested, [this] {
-        keySet_.show();
-        keySet_.raise();
-        keySet_.activateWindow();
+        KeepInFrontOf(keySet_, settings_);
+        ShowInFront(keySet_);
     });
 }
 
@@ -192,11 +196,11 @@ void Application::WireOpening() {
                      [this] { midi_.SetNoteVelocity(kActiveVelocity); });
     QObject::connect(&opening_, &OpeningWindow::startClicked, [this] { ShowPiano(); });
     QObject::connect(&opening_, &OpeningWindow::helpClicked,
-                     [this] { info_.Show(InfoPage::Help); });
+                     [this] { info_.Show(InfoPage::Help, opening_); });
     QObject::connect(&opening_, &OpeningWindow::moreSongsClicked,
-                     [this] { info_.Show(InfoPage::MoreSongs); });
+                     [this] { info_.Show(InfoPage::MoreSongs, opening_); });
     QObject::connect(&opening_, &OpeningWindow::orderFormClicked,
-                     [this] { info_.Show(InfoPage::OrderForm); });
+                     [this] { info_.Show(InfoPage::OrderForm, opening_); });
     QObject::connect(&opening_, &OpeningWindow::closing, [this] {
         introTimer_.stop();
         midi_.CloseMidiPort();
@@ -213,9 +217,9 @@ void Application::WireOpening() {
 
 void Application::WireExitWindows() {
     QObject::connect(&ad_, &AdWindow::orderFormRequested,
-                     [this] { info_.Show(InfoPage::OrderForm); });
+                     [this] { info_.Show(InfoPage::OrderForm, ad_); });
     QObject::connect(&ad_, &AdWindow::moreSongsRequested,
-                     [this] { info_.Show(InfoPage::MoreSongs); });
+                     [this] { info_.Show(InfoPage::MoreSongs, ad_); });
 }
 
 void Application::ShowPiano() {

@@ -1,5 +1,6 @@
 #include "app/QtDialogs.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -13,7 +14,7 @@ const QString kProgramTitle = QStringLiteral("Rollavox");
 // A question that only Yes or No can answer: Escape and the close box do nothing.
 class YesNoBox final : public QMessageBox {
   public:
-    explicit YesNoBox(const QString& text) {
+    explicit YesNoBox(const QString& text) : QMessageBox(QApplication::activeWindow()) {
         setWindowTitle(kProgramTitle);
         setIcon(QMessageBox::NoIcon);
         setTextFormat(Qt::PlainText);
@@ -40,7 +41,7 @@ bool QtDialogs::AskYesNo(const std::string& text) {
 }
 
 void QtDialogs::ShowMessage(const std::string& text, const std::string& title) {
-    QMessageBox box;
+    QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.empty() ? kProgramTitle : QString::fromStdString(title));
     box.setIcon(QMessageBox::NoIcon);
     box.setTextFormat(Qt::PlainText);

@@ -6,7 +6,7 @@
 
 namespace rollavox {
 
-// Modal message boxes titled "Rollavox", with no icon.
+// Modal message boxes titled "Rollavox", with no icon, in front of the window the user is in.
 class QtDialogs final : public Dialogs {
   public:
     bool AskYesNo(const std::string& text) override;

@@ -56,7 +56,7 @@ void SetButtonFace(QWidget& button, QRgb face) {
 }  // namespace
 
 KeyMapWindow::KeyMapWindow(KeyMapWindowParts parts, QWidget* parent)
-    : QWidget(parent, FullScreenWindowFlags()),
+    : QWidget(parent, FullScreenChildWindowFlags()),
       keys_(new OnScreenKeyboard(*this)),
       editor_(KeyMapEditorParts{parts.keyMap, parts.midi, parts.tone, parts.state, *keys_, *this,
                                 parts.programFolder,
@@ -133,9 +133,7 @@ QPushButton& KeyMapWindow::commandButton(EditorCommand command) const {
 }
 
 void KeyMapWindow::ShowEditor() {
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(*this);
 }
 
 // Laid out once, before the first showing reaches the screen; later showings keep that layout.

@@ -12,7 +12,8 @@ namespace rollavox {
 KeySetWindow::KeySetWindow(PlaybackState& state, SongRoll& roll, QWidget* parent)
     : QWidget(parent), transposition_(state, roll, *this) {
     setWindowTitle(QStringLiteral("Transpose key up or down by half steps."));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // A dialog, so it can stay in front of the settings window that opens it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setPalette(ClassicPalette());
     setAutoFillBackground(true);

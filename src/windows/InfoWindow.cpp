@@ -1,5 +1,6 @@
 #include "windows/InfoWindow.h"
 
+#include <QKeyEvent>
 #include <QScreen>
 #include <array>
 
@@ -115,6 +116,9 @@ InfoWindow::InfoWindow(InfoPage page, QWidget* parent)
     }
     UseClassicTextColors(*text_);
     text_->move(look.leftTwips / kTwipsPerPixel, look.topTwips / kTwipsPerPixel);
+    // Maximised, the window manager fits the frame, title bar and close box included, into
+    // the part of the screen that panels leave free.
+    setWindowState(Qt::WindowMaximized);
 }
 
 // Laid out when first shown, for the screen it opens on.
@@ -126,11 +130,19 @@ void InfoWindow::showEvent(QShowEvent* event) {
         const double factor =
             look.scaled ? ScreenScaleFactorForPixels(screen->size().width()) : 1.0;
         SetPixelFont(*text_, look.face, FontPixels(look.points, factor), look.style);
-        SetFrameGeometry(*this, screen->geometry());
-        setFixedSize(size());
+        // Without a window manager nothing maximises it: it covers the free area itself.
+        setGeometry(screen->availableGeometry());
         PlaceTextBox();
     }
     QWidget::showEvent(event);
+}
+
+void InfoWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void InfoWindow::resizeEvent(QResizeEvent* event) {

@@ -9,9 +9,10 @@ namespace rollavox {
 // and the order form.
 enum class InfoPage { Help, Trouble, MoreSongs, OrderForm };
 
-// One information window: one large text box of its stored text, filling a window as large as
-// the screen. Only the catalogue can be typed in; closing the window deletes it, so the next
-// opening shows the stored text again.
+// One information window: one large text box of its stored text in an ordinary framed window
+// that opens maximised, so its close box is always on the screen; Escape closes it too. Only
+// the catalogue can be typed in; closing the window deletes it, so the next opening shows the
+// stored text again.
 class InfoWindow final : public QWidget {
     Q_OBJECT
 
@@ -24,6 +25,7 @@ class InfoWindow final : public QWidget {
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void PlaceTextBox();

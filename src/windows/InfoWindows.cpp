@@ -1,5 +1,7 @@
 #include "windows/InfoWindows.h"
 
+#include "windows/WindowFrame.h"
+
 namespace rollavox {
 
 InfoWindows::~InfoWindows() {
@@ -8,15 +10,14 @@ InfoWindows::~InfoWindows() {
     }
 }
 
-InfoWindow& InfoWindows::Show(InfoPage page) {
+InfoWindow& InfoWindows::Show(InfoPage page, QWidget& owner) {
     QPointer<InfoWindow>& window = windows_[Index(page)];
     if (window.isNull()) {
         window = new InfoWindow(page);
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    KeepInFrontOf(*window, owner);
+    ShowInFront(*window);
     return *window;
 }
 

@@ -8,8 +8,8 @@
 namespace rollavox {
 
 // The information windows of the whole program, shown modeless from wherever they are asked
-// for. Each is made when shown and deleted when closed; showing one that is open brings it
-// forward.
+// for, in front of the window that asked. Each is made when shown and deleted when closed;
+// showing one that is open brings it forward.
 class InfoWindows {
   public:
     InfoWindows() = default;
@@ -17,7 +17,7 @@ class InfoWindows {
     InfoWindows(const InfoWindows&) = delete;
     InfoWindows& operator=(const InfoWindows&) = delete;
 
-    InfoWindow& Show(InfoPage page);
+    InfoWindow& Show(InfoPage page, QWidget& owner);
     // The page's window while it is open, else null.
     InfoWindow* open(InfoPage page) const { return windows_[Index(page)].data(); }
 

@@ -31,4 +31,22 @@ Qt::WindowFlags FullScreenWindowFlags() {
     return flags;
 }
 
+Qt::WindowFlags FullScreenChildWindowFlags() {
+    return FullScreenWindowFlags() | Qt::Dialog;
+}
+
+void KeepInFrontOf(QWidget& window, QWidget& owner) {
+    // The link is between the platform windows, made here if they do not exist yet.
+    window.winId();
+    QWidget& ownerWindow = *owner.window();
+    ownerWindow.winId();
+    window.windowHandle()->setTransientParent(ownerWindow.windowHandle());
+}
+
+void ShowInFront(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 }  // namespace rollavox

@@ -18,5 +18,14 @@ QSize OuterSize(const QWidget& window);
 // outside Windows a window manager may refuse a tool window full screen, so there the window
 // keeps its taskbar entry.
 Qt::WindowFlags FullScreenWindowFlags();
+// The same for a full-screen window opened from another one, which it stays in front of.
+Qt::WindowFlags FullScreenChildWindowFlags();
+
+// Makes `window` a child window of `owner`: the window manager keeps it in front of its owner
+// and of everything the owner stays in front of, also when the owner is full screen and
+// active. On X11 only dialogs and tool windows can stay in front of another window.
+void KeepInFrontOf(QWidget& window, QWidget& owner);
+// Shows the window, or brings it forward when it is open, and gives it the focus.
+void ShowInFront(QWidget& window);
 
 }  // namespace rollavox

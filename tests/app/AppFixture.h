@@ -30,7 +30,7 @@ class ApplicationTest : public ::testing::Test {
             .tone = tone,
             .platformFamily = family,
             .programFolder = folder.path(),
-            .dialogs = dialogs,
+            .dialogs = *dialogBoxes,
             .startSoundSettings =
                 [this] {
                     ++soundSettingsStarts;
@@ -69,6 +69,8 @@ class ApplicationTest : public ::testing::Test {
     MidiBackend* midiBackend = &backend;
     RecordingToneOut tone;
     FakeDialogs dialogs;
+    // What the program asks and tells the user through; desktop tests show real boxes.
+    Dialogs* dialogBoxes = &dialogs;
     int family = OsVersion::kNoSpeakerFamily;
     int soundSettingsStarts = 0;
     // What the built-in synthesizer's audio output answers.

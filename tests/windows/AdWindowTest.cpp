@@ -36,9 +36,9 @@ class AdWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         QObject::connect(window.get(), &AdWindow::orderFormRequested,
-                         [this] { info.Show(InfoPage::OrderForm); });
+                         [this] { info.Show(InfoPage::OrderForm, *window); });
         QObject::connect(window.get(), &AdWindow::moreSongsRequested,
-                         [this] { info.Show(InfoPage::MoreSongs); });
+                         [this] { info.Show(InfoPage::MoreSongs, *window); });
         QObject::connect(window.get(), &QWidget::windowTitleChanged,
                          [this](const QString& title) { captions << title; });
         window->show();

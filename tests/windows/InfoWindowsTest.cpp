@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 #include "windows/InfoWindows.h"
 #include "windows/MainWindowLayout.h"
@@ -19,10 +20,13 @@ double PixelsOf(const QWidget& widget) {
     return widget.font().pointSizeF() * widget.logicalDpiY() / 72.0;
 }
 
+constexpr InfoPage kAllPages[] = {InfoPage::Help, InfoPage::Trouble, InfoPage::MoreSongs,
+                                  InfoPage::OrderForm};
+
 class InfoWindowsTest : public ::testing::Test {
   protected:
     InfoWindow& Open(InfoPage page) {
-        InfoWindow& window = windows.Show(page);
+        InfoWindow& window = windows.Show(page, owner);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         return window;
     }
@@ -39,6 +43,8 @@ class InfoWindowsTest : public ::testing::Test {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The window that asks for them.
+    QWidget owner;
     InfoWindows windows;
 };
 
@@ -65,7 +71,7 @@ TEST_P(InfoPageTest, CaptionBorderFontAndEditing) {
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(window.minimumSize(), window.maximumSize());  // a fixed border
+    EXPECT_TRUE(window.isMaximized());
 
     const QPlainTextEdit& text = window.textBox();
     EXPECT_NEAR(PixelsOf(text), FontPixels(c.points, c.scaled ? Factor() : 1.0), 0.01);
@@ -85,11 +91,24 @@ INSTANTIATE_TEST_SUITE_P(
                  Qt::Tool, 9, true, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InfoWindowsTest, EachWindowCoversTheScreenBorderIncluded) {
-    for (const InfoPage page :
-         {InfoPage::Help, InfoPage::Trouble, InfoPage::MoreSongs, InfoPage::OrderForm}) {
+TEST_F(InfoWindowsTest, EachWindowFillsTheFreeScreenBorderIncludedInFrontOfItsOwner) {
+    owner.show();
+    for (const InfoPage page : kAllPages) {
         const InfoWindow& window = Open(page);
-        EXPECT_EQ(window.frameGeometry(), window.screen()->geometry());
+        EXPECT_EQ(window.frameGeometry(), window.screen()->availableGeometry());
+        EXPECT_EQ(window.windowHandle()->transientParent(), owner.windowHandle());
+    }
+}
+
+TEST_F(InfoWindowsTest, EscapeClosesEachWindowWhereverTheFocusIs) {
+    for (const InfoPage page : kAllPages) {
+        for (const bool inTextBox : {false, true}) {
+            InfoWindow& window = Open(page);
+            QWidget& target = inTextBox ? static_cast<QWidget&>(window.textBox()) : window;
+            QTest::keyClick(&target, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(windows.open(page), nullptr) << static_cast<int>(page) << inTextBox;
+        }
     }
 }
 
