@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "lyrics/LyricsBox.h"
-#include "profile/FindFile.h"
+#include "platform/FindFile.h"
 #include "windows/OnScreenKeyboard.h"
 #include "windows/WindowFrame.h"
 

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "windows/PrivateTempFolder.h"
+#include "platform/PrivateTempFolder.h"
 
 namespace rollavox {
 

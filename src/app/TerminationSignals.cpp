@@ -35,8 +35,8 @@ TerminationSignals::TerminationSignals() {
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
         return;  // no pipe: the signals keep their default action
     }
-    readEnd_ = tone::FileDescriptor(ends[0]);
-    writeEnd_ = tone::FileDescriptor(ends[1]);
+    readEnd_ = FileDescriptor(ends[0]);
+    writeEnd_ = FileDescriptor(ends[1]);
     pipeWriteEnd = writeEnd_.get();
     notifier_ = std::make_unique<QSocketNotifier>(readEnd_.get(), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &TerminationSignals::ReadPipe);

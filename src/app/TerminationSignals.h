@@ -6,7 +6,7 @@
 #include <csignal>
 #include <memory>
 
-#include "sound/tone/FileDescriptor.h"
+#include "platform/FileDescriptor.h"
 #include "sound/tone/ToneDevice.h"
 
 namespace rollavox {
@@ -41,8 +41,8 @@ class TerminationSignals final : public QObject {
   private:
     void ReadPipe();
 
-    tone::FileDescriptor readEnd_;
-    tone::FileDescriptor writeEnd_;
+    FileDescriptor readEnd_;
+    FileDescriptor writeEnd_;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::array<struct sigaction, kSignals.size()> previous_{};
 };

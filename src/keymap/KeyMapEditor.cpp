@@ -1,8 +1,8 @@
 #include "keymap/KeyMapEditor.h"
 
 #include "keymap/KeyCodes.h"
-#include "profile/FileExists.h"
-#include "profile/FindFile.h"
+#include "platform/FileExists.h"
+#include "platform/FindFile.h"
 #include "sound/KeyTables.h"
 
 namespace rollavox {

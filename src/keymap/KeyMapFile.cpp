@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "keymap/KeyCodes.h"
-#include "profile/FindFile.h"
+#include "platform/FindFile.h"
 
 namespace rollavox {
 namespace {

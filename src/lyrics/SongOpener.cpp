@@ -1,7 +1,7 @@
 #include "lyrics/SongOpener.h"
 
 #include "lyrics/LyricsText.h"
-#include "profile/FileExists.h"
+#include "platform/FileExists.h"
 
 namespace rollavox {
 

@@ -5,10 +5,10 @@
 #include <QSaveFile>
 #include <span>
 
-#include "profile/FileExists.h"
+#include "platform/FileExists.h"
+#include "platform/PrivateTempFolder.h"
 #include "windows/AnimatedCursor.h"
 #include "windows/CursorMovie.h"
-#include "windows/PrivateTempFolder.h"
 
 // Resources of a static library must be registered by name, from outside any namespace.
 static void RegisterCursor() {

@@ -13,6 +13,7 @@
 #include "support/ScopedCurrentFolder.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
+#include "support/UnusableTempFolders.h"
 #include "windows/ClassicLook.h"
 #include "windows/ClickLabel.h"
 #include "windows/CursorMovie.h"
@@ -22,7 +23,6 @@
 #include "windows/OpeningWindow.h"
 #include "windows/ScreenScale.h"
 #include "windows/StretchedPicture.h"
-#include "windows/UnusableTempFolders.h"
 
 namespace rollavox {
 namespace {

@@ -10,7 +10,7 @@
 #include <stop_token>
 #include <thread>
 
-#include "sound/tone/FileDescriptor.h"
+#include "platform/FileDescriptor.h"
 #include "sound/tone/ToneCommand.h"
 #include "sound/tone/ToneDevice.h"
 #include "sound/tone/ToneEventDevice.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/UniqueHandle.h"
 #include "sound/tone/FrameSource.h"
-#include "sound/tone/UniqueHandle.h"
 
 namespace rollavox::tone {
 

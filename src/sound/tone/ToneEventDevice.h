@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "sound/tone/FileDescriptor.h"
+#include "platform/FileDescriptor.h"
 
 namespace rollavox::tone {
 

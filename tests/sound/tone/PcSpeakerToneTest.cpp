@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "sound/tone/FileDescriptor.h"
+#include "platform/FileDescriptor.h"
 #include "sound/tone/PcSpeakerTone.h"
 
 namespace rollavox::tone {

@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <filesystem>
 
+#include "platform/PrivateTempFolder.h"
 #include "support/ScopedCurrentFolder.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
-#include "windows/PrivateTempFolder.h"
-#include "windows/UnusableTempFolders.h"
+#include "support/UnusableTempFolders.h"
 
 namespace rollavox {
 namespace {

@@ -1,4 +1,4 @@
-#include "profile/FileExists.h"
+#include "platform/FileExists.h"
 
 #include <fcntl.h>
 #include <unistd.h>

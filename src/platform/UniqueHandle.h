@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace rollavox::tone {
+namespace rollavox {
 
 // Owns a C handle that is a plain value (a file descriptor, an SDL device id) rather than a
 // pointer, and gives it back through kRelease exactly once.
@@ -37,4 +37,4 @@ class UniqueHandle {
     T value_ = kInvalid;
 };
 
-}  // namespace rollavox::tone
+}  // namespace rollavox

@@ -1,4 +1,4 @@
-#include "windows/PrivateTempFolder.h"
+#include "platform/PrivateTempFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

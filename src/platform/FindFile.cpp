@@ -1,4 +1,4 @@
-#include "profile/FindFile.h"
+#include "platform/FindFile.h"
 
 #include "profile/ProfileDocument.h"
 
