@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "lyrics/LyricsText.h"
-#include "lyrics/LyricsView.h"
+#include "playback/LyricsView.h"
 
 namespace rollavox {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "lyrics/LyricsView.h"
+#include "playback/LyricsView.h"
 #include "playback/PlaybackState.h"
 #include "playback/SongRoll.h"
 #include "playback/StepSequencer.h"

@@ -4,11 +4,11 @@
 #include <functional>
 #include <vector>
 
-#include "lyrics/LyricsView.h"
 #include "platform/Clock.h"
 #include "platform/OsVersion.h"
 #include "playback/KeyLights.h"
 #include "playback/LitKeyShifts.h"
+#include "playback/LyricsView.h"
 #include "playback/PlaybackState.h"
 #include "playback/SongRoll.h"
 #include "playback/StepClock.h"

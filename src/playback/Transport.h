@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "lyrics/LyricsView.h"
 #include "platform/OsVersion.h"
 #include "playback/KeyLights.h"
+#include "playback/LyricsView.h"
 #include "playback/PlaybackState.h"
 #include "playback/SongRoll.h"
 #include "playback/StepClock.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "lyrics/LyricsView.h"
 #include "playback/KeyLights.h"
+#include "playback/LyricsView.h"
 #include "playback/TransportSituation.h"
 
 namespace rollavox::testing {
