@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "lyrics/LyricsBox.h"
 #include "platform/FindFile.h"
+#include "windows/LyricsBox.h"
 #include "windows/OnScreenKeyboard.h"
 #include "windows/WindowFrame.h"
 

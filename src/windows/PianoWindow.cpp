@@ -3,8 +3,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-#include "lyrics/LyricsBox.h"
 #include "windows/ClassicLook.h"
+#include "windows/LyricsBox.h"
 #include "windows/OnScreenKeyboard.h"
 #include "windows/ScreenScale.h"
 #include "windows/StretchedPicture.h"
@@ -82,8 +82,7 @@ void PianoWindow::ResetTransportColors() {
 }
 
 void PianoWindow::LayOut(QSize screenSize) {
-    const double factor =
-        ScreenScaleFactorForPixels(screenSize.width());
+    const double factor = ScreenScaleFactorForPixels(screenSize.width());
     const MainWindowGeometry g = LayOutMainWindow(screenSize.width(), screenSize.height(), factor);
 
     keys_->Place(g);

@@ -6,10 +6,10 @@
 #include <QTest>
 
 #include "app/AppFixture.h"
-#include "lyrics/LyricsBox.h"
 #include "sound/MidiResult.h"
 #include "support/LabelClicks.h"
 #include "support/ScopedEnvironment.h"
+#include "windows/LyricsBox.h"
 #include "windows/TransportLabel.h"
 
 namespace rollavox {

@@ -11,8 +11,8 @@
 #include <array>
 #include <memory>
 
-#include "lyrics/LyricsBox.h"
 #include "windows/ClassicLook.h"
+#include "windows/LyricsBox.h"
 #include "windows/OnScreenKeyboard.h"
 #include "windows/PianoKey.h"
 #include "windows/PianoWindow.h"

@@ -1,4 +1,4 @@
-#include "lyrics/LyricsBox.h"
+#include "windows/LyricsBox.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "lyrics/LyricsBox.h"
+#include "windows/LyricsBox.h"
 
 namespace rollavox {
 namespace {
