@@ -19,16 +19,14 @@ void IntroPlayer::StopIntroStepNotes() {
     if (step == 0) {
         return;
     }
-    for (int k = 1;; ++k) {
-        Pump();
-        const int code = intro_.StepNoteCode(step, k);
-        if (code == -1) {
-            return;
-        }
-        if (code < 100) {
-            midi_.NoteOff(code);
-        }
-    }
+    // Only notes of one step are ended; longer ones ring on.
+    intro_.ReadStepNotes(
+        step, [this] { return Pump(); },
+        [this](int, int code) {
+            if (LengthOfCode(code) == 1) {
+                midi_.NoteOff(NoteOfCode(code));
+            }
+        });
 }
 
 void IntroPlayer::Tick() {
@@ -42,14 +40,9 @@ void IntroPlayer::Tick() {
         StopIntroStepNotes();
         state_.lastNoteStep = state_.currentStep;
     }
-    for (int k = 1;; ++k) {
-        Pump();
-        const int code = intro_.StepNoteCode(state_.currentStep, k);
-        if (code == -1) {
-            break;
-        }
-        midi_.NoteOn(code % 100);
-    }
+    intro_.ReadStepNotes(
+        state_.currentStep, [this] { return Pump(); },
+        [this](int, int code) { midi_.NoteOn(NoteOfCode(code)); });
     if (state_.currentStep == kLastStep) {
         state_.currentStep = 0;
     }

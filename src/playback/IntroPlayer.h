@@ -23,12 +23,14 @@ class IntroPlayer {
     bool CountPointerTick(bool animationRunning);
 
   private:
-    bool IntroStepHasNotes(int step) { return intro_.StepNoteCode(step, 1) != -1; }
+    bool IntroStepHasNotes(int step) { return intro_.StepNoteCode(step, 1) != SongRoll::kAbsent; }
     void StopIntroStepNotes();
-    void Pump() {
+    // The intro's step goes on whatever the window events did meanwhile.
+    bool Pump() {
         if (pumpEvents_) {
             pumpEvents_();
         }
+        return true;
     }
 
     SongRoll& intro_;

@@ -6,7 +6,7 @@
 namespace rollavox {
 namespace {
 
-constexpr long long kAbsent = -1;
+constexpr long long kAbsent = SongRoll::kAbsent;
 const std::string kHeader = "0";
 
 // A value that does not fit its field cannot come from a valid roll; it reads as absent.

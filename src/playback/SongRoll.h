@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "profile/ProfileStore.h"
@@ -12,6 +13,9 @@ namespace rollavox {
 // as UTF-8, cut to their capacity in characters.
 class SongRoll {
   public:
+    // What an absent integer reads as.
+    static constexpr int kAbsent = -1;
+
     explicit SongRoll(ProfileStore& store, std::filesystem::path path = {})
         : store_(store), songPath_(std::move(path)) {}
 
@@ -33,6 +37,24 @@ class SongRoll {
     int StepNoteCode(int step, int index);
     int StepLyricLine(int step);
     int StepMelodyCode(int step);
+
+    // The numbered notes of a step: keys "1", "2", ... up to the first absent one, which hides
+    // any key after it. beforeRead runs before every read, the one that finds the gap included,
+    // and ends the reading when it answers false; each code read goes to onNote with its key.
+    // Answers how many codes were read, or nothing when beforeRead ended the reading.
+    template <typename BeforeRead, typename OnNote>
+    std::optional<int> ReadStepNotes(int step, BeforeRead&& beforeRead, OnNote&& onNote) {
+        for (int key = 1;; ++key) {
+            if (!beforeRead()) {
+                return std::nullopt;
+            }
+            const int code = StepNoteCode(step, key);
+            if (code == kAbsent) {
+                return key - 1;
+            }
+            onNote(key, code);
+        }
+    }
 
   private:
     int ReadInt16(const std::string& section, const std::string& key);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "playback/SongRoll.h"
 #include "support/TempFolder.h"
 
@@ -76,6 +80,37 @@ TEST_F(SongRollTest, ValuesOutsideTheirFieldReadAsAbsent) {
     EXPECT_EQ(roll.StepNoteCode(1, 1), 32767);
     EXPECT_EQ(roll.StepNoteCode(1, 2), -1);
     EXPECT_EQ(Open("[0]\nTempo=100000\n").SongTempo(), 100000);  // 32-bit, unlike the others
+}
+
+// The numbered notes are read from key 1 to the first gap, each read after the window events
+// were handled; the reading ends there, or where the events said to stop.
+TEST_F(SongRollTest, StepNotesAreReadUpToTheFirstGap) {
+    SongRoll roll = Open("[5]\n1=148\n2=0\n3=64\n5=67\n[6]\n2=60\n");
+    struct Case {
+        int step;
+        int readsAllowed;  // how many times the events let the reading go on
+        std::optional<int> count;
+        std::vector<std::pair<int, int>> notes;  // key, code
+        int eventsHandled;
+    };
+    const Case cases[] = {
+        {5, 99, 3, {{1, 148}, {2, 0}, {3, 64}}, 4},
+        {6, 99, 0, {}, 1},
+        {5, 2, std::nullopt, {{1, 148}, {2, 0}}, 3},
+        {5, 0, std::nullopt, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "step " << c.step << ", " << c.readsAllowed << " reads");
+        int handled = 0;
+        std::vector<std::pair<int, int>> notes;
+        const std::optional<int> count = roll.ReadStepNotes(
+            c.step, [&] { return handled++ < c.readsAllowed; },
+            [&](int key, int code) { notes.emplace_back(key, code); });
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(notes, c.notes);
+        EXPECT_EQ(handled, c.eventsHandled);
+    }
 }
 
 TEST(NoteCodes, SplitIntoNoteAndLength) {
