@@ -113,11 +113,6 @@ EditorControlPlace Control(const ControlSpec& spec, double factor) {
 
 }  // namespace
 
-Rect InPixels(const Rect& twips) {
-    return {twips.left / kTwipsPerPixel, twips.top / kTwipsPerPixel, twips.width / kTwipsPerPixel,
-            twips.height / kTwipsPerPixel};
-}
-
 KeyMapGeometry LayOutKeyMapEditor(int screenWidth, int screenHeight) {
     KeyMapGeometry g;
     const double s = ScreenScaleFactorForPixels(screenWidth);

@@ -54,7 +54,4 @@ struct KeyMapGeometry {
 // The editor on a screen of width x height pixels.
 KeyMapGeometry LayOutKeyMapEditor(int screenWidth, int screenHeight);
 
-// A place in twips, in pixels at 15 twips a pixel.
-Rect InPixels(const Rect& twips);
-
 }  // namespace rollavox

@@ -41,7 +41,7 @@ QString FromText(std::string_view text) {
 }
 
 void Place(QWidget& widget, const EditorControlPlace& place) {
-    SetPlace(widget, InPixels(place.twips));
+    SetPlace(widget, TwipsToPixels(place.twips));
     SetPixelFont(widget, place.face == CaptionFace::Serif ? Face::Serif : Face::Sans,
                  place.fontPixels, {});
 }

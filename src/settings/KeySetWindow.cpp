@@ -5,7 +5,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "settings/WindowLook.h"
+#include "windows/ClassicLook.h"
+#include "windows/WidgetPlace.h"
 
 namespace rollavox {
 
@@ -17,12 +18,12 @@ KeySetWindow::KeySetWindow(PlaybackState& state, SongRoll& roll, QWidget* parent
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setPalette(ClassicPalette());
     setAutoFillBackground(true);
-    setFont(PixelFont(kDialogFontFamily, kDialogFontPoints));
+    setFont(WholePixelFont(Face::Sans, kDialogFontPoints));
 
     oldKey_ = new QLabel(this);
     oldKey_->setObjectName(QStringLiteral("OldKey"));
     oldKey_->setTextFormat(Qt::PlainText);  // the key name comes from the roll
-    oldKey_->setFont(PixelFont(kSerifFontFamily, 12));
+    oldKey_->setFont(WholePixelFont(Face::Serif, 12));
     oldKey_->setGeometry(TwipRect(630, 165, 4005, 450));
 
     auto* scale = new QLabel(

@@ -8,7 +8,8 @@
 #include "settings/InstrumentNames.h"
 #include "settings/TestKeyboard.h"
 #include "settings/TestRange.h"
-#include "settings/WindowLook.h"
+#include "windows/ClassicLook.h"
+#include "windows/WidgetPlace.h"
 
 namespace rollavox {
 namespace {
@@ -67,10 +68,10 @@ SettingsWindow::SettingsWindow(SettingsWindowParts parts, QWidget* parent)
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setPalette(ClassicPalette());
-    setFont(PixelFont(kNarrowDialogFontFamily, kDialogFontPoints));
+    setFont(WholePixelFont(Face::NarrowSans, kDialogFontPoints));
 
     auto* client = new QWidget(this);
-    client->setFixedSize(TwipsToPixels(7470), TwipsToPixels(4215));
+    client->setFixedSize(TwipsToWholePixels(7470), TwipsToWholePixels(4215));
     setCentralWidget(client);
     menus_ = BuildSettingsMenus(menuBar());
     BuildList(client);
@@ -92,7 +93,7 @@ SettingsWindow::SettingsWindow(SettingsWindowParts parts, QWidget* parent)
     }
     adjustSize();
     setFixedSize(size());
-    move(TwipsToPixels(1020), TwipsToPixels(645));
+    move(TwipsToWholePixels(1020), TwipsToWholePixels(645));
 }
 
 void SettingsWindow::BuildList(QWidget* client) {
@@ -136,7 +137,7 @@ void SettingsWindow::BuildSliders(QWidget* client) {
         bars_[static_cast<int>(place.slider)] = bar;
 
         auto* label = new QLabel(QString::fromLatin1(place.caption), client);
-        label->move(TwipsToPixels(place.left), TwipsToPixels(kSliderLabelTop));
+        label->move(TwipsToWholePixels(place.left), TwipsToWholePixels(kSliderLabelTop));
         label->adjustSize();
     }
 }

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <algorithm>
 
-#include "settings/WindowLook.h"
+#include "windows/WidgetPlace.h"
 
 namespace rollavox {
 namespace {
@@ -38,8 +38,8 @@ QRect BoardPlace() {
 TestKeyboard::TestKeyboard(TestKeys& keys, QWidget* parent) : QWidget(parent), testKeys_(keys) {
     const QRect board = BoardPlace();
     setGeometry(board);
-    blackKeyHeight_ = TwipsToPixels(kBlackHeight);
-    pressedBlackKeyHeight_ = TwipsToPixels(kBlackHeight - kBlackSink);
+    blackKeyHeight_ = TwipsToWholePixels(kBlackHeight);
+    pressedBlackKeyHeight_ = TwipsToWholePixels(kBlackHeight - kBlackSink);
     for (int index = 0; index < TestKeys::kCount; ++index) {
         auto* key = new QLabel(this);
         key->setObjectName(QStringLiteral("Key%1").arg(index));

@@ -12,8 +12,7 @@ constexpr double kOfferPoints = 24;
 constexpr double kOfferTextPoints = 9.75;
 
 Rect TwipBox(double left, double topTwips, double widthTwips, double heightTwips) {
-    return {left, topTwips / kTwipsPerPixel, widthTwips / kTwipsPerPixel,
-            heightTwips / kTwipsPerPixel};
+    return {left, TwipsToPixels(topTwips), TwipsToPixels(widthTwips), TwipsToPixels(heightTwips)};
 }
 
 }  // namespace

@@ -1,21 +1,41 @@
 #include "windows/ClassicLook.h"
 
-#include <QFont>
 #include <QWidget>
+#include <cmath>
+
+#include "windows/ScreenScale.h"
 
 namespace rollavox {
 namespace {
 
-QStringList Families(Face face) {
+// The installed face that stands in for each classic one.
+QString StandIn(Face face) {
     switch (face) {
         case Face::Serif:
-            return {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")};
+            return QStringLiteral("Liberation Serif");
         case Face::Sans:
-            return {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
+            return QStringLiteral("Liberation Sans");
+        case Face::NarrowSans:
+            return QStringLiteral("Liberation Sans Narrow");
         case Face::Mono:
             break;
     }
-    return {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")};
+    return QStringLiteral("DejaVu Sans Mono");
+}
+
+QStringList Families(Face face) {
+    switch (face) {
+        case Face::Serif:
+            // The classic face itself where it is installed.
+            return {QStringLiteral("Times New Roman"), StandIn(face)};
+        case Face::Sans:
+            return {StandIn(face), QStringLiteral("Arial")};
+        case Face::NarrowSans:
+            return {StandIn(face)};
+        case Face::Mono:
+            break;
+    }
+    return {StandIn(face), QStringLiteral("Liberation Mono")};
 }
 
 }  // namespace
@@ -34,6 +54,12 @@ void SetPixelFont(QWidget& widget, Face face, double pixels, FontStyle style) {
     // QFont takes whole pixels only; a point size at the widget's own DPI keeps the fraction.
     font.setPointSizeF(pixels * 72.0 / widget.logicalDpiY());
     widget.setFont(font);
+}
+
+QFont WholePixelFont(Face face, double points) {
+    QFont font(StandIn(face));
+    font.setPixelSize(static_cast<int>(std::lround(FontPixels(points, 1.0))));
+    return font;
 }
 
 void SetSerifFont(QWidget& widget, double pixels, Underline underline) {
@@ -65,6 +91,22 @@ void FillBackground(QWidget& widget, QRgb color) {
     QPalette colors = widget.palette();
     colors.setColor(QPalette::Window, QColor(color));
     widget.setPalette(colors);
+}
+
+QPalette ClassicPalette() {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(kButtonFace));
+    palette.setColor(QPalette::Button, QColor(kButtonFace));
+    palette.setColor(QPalette::WindowText, QColor(kBlack));
+    palette.setColor(QPalette::ButtonText, QColor(kBlack));
+    palette.setColor(QPalette::Base, QColor(kWindowWhite));
+    palette.setColor(QPalette::Text, QColor(kBlack));
+    palette.setColor(QPalette::Highlight, QColor(kHighlightNavy));
+    palette.setColor(QPalette::HighlightedText, QColor(kHighlightedTextWhite));
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        palette.setColor(QPalette::Disabled, role, QColor(kGrayText));
+    }
+    return palette;
 }
 
 }  // namespace rollavox

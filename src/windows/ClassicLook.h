@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QPalette>
 #include <QRgb>
 
 class QWidget;
@@ -18,9 +20,13 @@ inline constexpr QRgb kBlack = qRgb(0, 0, 0);
 
 enum class Underline { No, Yes };
 
-// The three faces the windows were drawn with, by their metric stand-ins: Times New Roman,
-// MS Sans Serif and the fixed-pitch system face.
-enum class Face { Serif, Sans, Mono };
+// The faces the windows were drawn with, by their metric stand-ins: Times New Roman, MS Sans
+// Serif and the fixed-pitch system face; and a narrow sans for the settings window, whose
+// captions and list columns were sized for the classic dialog face, narrow at its small size.
+enum class Face { Serif, Sans, Mono, NarrowSans };
+
+// The classic dialog text size, in points.
+inline constexpr double kDialogFontPoints = 8;
 
 struct FontStyle {
     bool bold = false;
@@ -31,6 +37,10 @@ struct FontStyle {
 // A face sized in pixels, fraction included, so that the desktop's DPI setting cannot push text
 // out of a layout made in pixels.
 void SetPixelFont(QWidget& widget, Face face, double pixels, FontStyle style);
+
+// The face's stand-in alone, its size in points rounded to whole pixels: the settings windows
+// are not scaled to the screen, and their layouts were fitted to exactly that font.
+QFont WholePixelFont(Face face, double points);
 
 // Bold Times New Roman (or its metric twin) sized in pixels.
 void SetSerifFont(QWidget& widget, double pixels, Underline underline);
@@ -43,5 +53,9 @@ void UseClassicTextColors(QWidget& box);
 
 // The widget's own background, drawn in a fixed colour.
 void FillBackground(QWidget& widget, QRgb color);
+
+// The classic system colours for a whole window rather than the desktop theme's: button face
+// grey, black text, white boxes, navy selection, grey text while disabled.
+QPalette ClassicPalette();
 
 }  // namespace rollavox

@@ -115,7 +115,7 @@ InfoWindow::InfoWindow(InfoPage page, QWidget* parent)
         text_->document()->setDefaultTextOption(centred);
     }
     UseClassicTextColors(*text_);
-    text_->move(look.leftTwips / kTwipsPerPixel, look.topTwips / kTwipsPerPixel);
+    text_->move(TwipsToWholePixels(look.leftTwips), TwipsToWholePixels(look.topTwips));
     // Maximised, the window manager fits the frame, title bar and close box included, into
     // the part of the screen that panels leave free.
     setWindowState(Qt::WindowMaximized);

@@ -1,9 +1,6 @@
 #include "windows/MainWindowLayout.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include "windows/ScreenScale.h"
 
 namespace rollavox {
 namespace {
@@ -22,23 +19,10 @@ constexpr double kLabelPoints = 18.0;
 
 }  // namespace
 
-PixelRect ToPixels(const Rect& rect) {
-    const long left = std::lround(rect.left);
-    const long top = std::lround(rect.top);
-    const long right = std::lround(rect.left + rect.width);
-    const long bottom = std::lround(rect.top + rect.height);
-    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-            static_cast<int>(bottom - top)};
-}
-
 int BlackKeySlot(int keyIndex) {
     const auto gapsBefore = std::count_if(kKeysBeforeAGap.begin(), kKeysBeforeAGap.end(),
                                           [keyIndex](int gapAfter) { return gapAfter < keyIndex; });
     return keyIndex - kFirstBlackKey + static_cast<int>(gapsBefore);
-}
-
-double FontPixels(double points, double factor) {
-    return points * 96.0 / 72.0 * factor;
 }
 
 KeyboardGeometry LayOutKeyboard(double w, double h, double topFraction) {

@@ -3,34 +3,9 @@
 #include <array>
 
 #include "sound/KeyTables.h"
+#include "windows/ScreenScale.h"
 
 namespace rollavox {
-
-// A place on the main window in pixels, fractional as the layout computes it.
-struct Rect {
-    double left = 0;
-    double top = 0;
-    double width = 0;
-    double height = 0;
-    bool operator==(const Rect&) const = default;
-};
-
-struct Point {
-    double left = 0;
-    double top = 0;
-    bool operator==(const Point&) const = default;
-};
-
-// The same place in whole pixels: each edge rounded on its own, so neighbours keep their gaps.
-struct PixelRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const PixelRect&) const = default;
-};
-
-PixelRect ToPixels(const Rect& rect);
 
 // The transport labels from left to right.
 enum class TransportLabelId { Open, Pause, Play, Midi, Melody, Reset, Exit };
@@ -68,8 +43,5 @@ const Rect& KeyRect(const KeyboardGeometry& geometry, int keyIndex);
 
 // The white-key pitch position of a black key (35..59): it straddles white keys slot and slot + 1.
 int BlackKeySlot(int keyIndex);
-
-// A font size given in points, in pixels at a scale factor (96 pixels to the inch).
-double FontPixels(double points, double factor);
 
 }  // namespace rollavox

@@ -17,7 +17,7 @@ constexpr double kOrderFormWidth = 1230;
 constexpr double kOrderFormHeight = 930;
 
 Rect ScaledBox(double left, double top, double widthTwips, double heightTwips, double factor) {
-    return {left, top, widthTwips / kTwipsPerPixel * factor, heightTwips / kTwipsPerPixel * factor};
+    return {left, top, TwipsToPixels(widthTwips) * factor, TwipsToPixels(heightTwips) * factor};
 }
 
 }  // namespace

@@ -4,6 +4,28 @@
 
 namespace rollavox {
 
+PixelRect ToPixels(const Rect& rect) {
+    const long left = std::lround(rect.left);
+    const long top = std::lround(rect.top);
+    const long right = std::lround(rect.left + rect.width);
+    const long bottom = std::lround(rect.top + rect.height);
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+            static_cast<int>(bottom - top)};
+}
+
+Rect TwipsToPixels(const Rect& twips) {
+    return {TwipsToPixels(twips.left), TwipsToPixels(twips.top), TwipsToPixels(twips.width),
+            TwipsToPixels(twips.height)};
+}
+
+int TwipsToWholePixels(int twips) {
+    return static_cast<int>(std::lround(TwipsToPixels(twips)));
+}
+
+double FontPixels(double points, double factor) {
+    return points * 96.0 / 72.0 * factor;
+}
+
 double ScreenScaleFactor(long long screenWidthTwips) {
     switch (screenWidthTwips) {
         case 9600:

@@ -2,6 +2,51 @@
 
 namespace rollavox {
 
+// How the sizes the windows were designed in, twips and points, become pixels on this screen.
+
+inline constexpr int kTwipsPerPixel = 15;
+
+// A place in pixels, fractional as a layout computes it.
+struct Rect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+struct Point {
+    double left = 0;
+    double top = 0;
+    bool operator==(const Point&) const = default;
+};
+
+// The same place in whole pixels: each edge rounded on its own, so neighbours keep their gaps.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+PixelRect ToPixels(const Rect& rect);
+
+// A length in twips, in pixels with its fraction.
+constexpr double TwipsToPixels(double twips) {
+    return twips / kTwipsPerPixel;
+}
+
+// A place in twips, in pixels with their fractions.
+Rect TwipsToPixels(const Rect& twips);
+
+// A length in twips, rounded to the nearest whole pixel, for the windows that were fitted to
+// whole pixels.
+int TwipsToWholePixels(int twips);
+
+// A font size given in points, in pixels at a scale factor (96 pixels to the inch).
+double FontPixels(double points, double factor);
+
 // The one factor by which every window multiplies its font sizes: chosen by the screen width in
 // twips (logical pixels x 15), compared exactly, 1 for any width it does not know.
 double ScreenScaleFactor(long long screenWidthTwips);
@@ -9,8 +54,6 @@ double ScreenScaleFactor(long long screenWidthTwips);
 // Width and height in pixels of the lyrics box's square caret at a scale factor, rounded to the
 // nearest whole pixel with halves going to the even neighbour.
 int CaretSize(double factor);
-
-inline constexpr int kTwipsPerPixel = 15;
 
 // The factor for a screen measured in pixels, as the windows know it.
 inline double ScreenScaleFactorForPixels(int screenWidthPixels) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <cmath>
 
@@ -16,6 +17,13 @@ inline void SetPlace(QWidget& widget, const Rect& place) {
 
 inline QPoint NearestPixel(const Point& place) {
     return {static_cast<int>(std::lround(place.left)), static_cast<int>(std::lround(place.top))};
+}
+
+// A place in twips on a window that is not scaled to the screen, each value rounded to whole
+// pixels on its own, as such windows were fitted.
+inline QRect TwipRect(int left, int top, int width, int height) {
+    return {TwipsToWholePixels(left), TwipsToWholePixels(top), TwipsToWholePixels(width),
+            TwipsToWholePixels(height)};
 }
 
 }  // namespace rollavox

@@ -175,7 +175,7 @@ TEST_P(KeyMapLayoutTest, ThePianoFillsTheWindowBelowTheButtons) {
 }
 
 TEST_P(KeyMapLayoutTest, TwipsBecomePixelsAtFifteenToAPixel) {
-    const Rect pixels = InPixels(FindButton(g, 27)->control.twips);
+    const Rect pixels = TwipsToPixels(FindButton(g, 27)->control.twips);
     ExpectRectNear(pixels, Times({32, 8, 33, 33}, screen.factor));
 }
 

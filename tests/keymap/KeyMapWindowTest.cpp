@@ -29,7 +29,7 @@ using Strings = std::vector<std::string>;
 constexpr int kQ = 81;
 
 QRect Pixels(const EditorControlPlace& place) {
-    const PixelRect p = ToPixels(InPixels(place.twips));
+    const PixelRect p = ToPixels(TwipsToPixels(place.twips));
     return {p.left, p.top, p.width, p.height};
 }
 
