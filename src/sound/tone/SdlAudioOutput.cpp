@@ -26,8 +26,7 @@ sdl::Subsystems InitAudio() {
     return sdl::Subsystems(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? SDL_INIT_AUDIO : 0);
 }
 
-// The device comes back paused. Without a callback SDL opens it in its queueing mode, which
-// is enough to learn that it opens.
+// The device comes back paused.
 sdl::Device OpenDevice(const sdl::Subsystems& subsystems, int sampleRate, int bufferFrames,
                        SDL_AudioCallback callback, void* userdata) {
     if (!subsystems.valid()) {
@@ -56,11 +55,6 @@ void SdlAudioOutput::Resume() {
     if (ok()) {
         SDL_PauseAudioDevice(device_.get(), 0);
     }
-}
-
-bool SdlAudioOutput::CanOpen(int sampleRate, int bufferFrames) {
-    const sdl::Subsystems subsystems = InitAudio();
-    return OpenDevice(subsystems, sampleRate, bufferFrames, nullptr, nullptr).valid();
 }
 
 void SdlAudioOutput::Callback(void* userdata, std::uint8_t* stream, int length) {

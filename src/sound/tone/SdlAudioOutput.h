@@ -28,9 +28,6 @@ class SdlAudioOutput {
     bool ok() const { return device_.valid(); }
     void Resume();
 
-    // Whether the default sound card opens; opens and closes it at once.
-    static bool CanOpen(int sampleRate, int bufferFrames);
-
   private:
     static void Callback(void* userdata, std::uint8_t* stream, int length);
 

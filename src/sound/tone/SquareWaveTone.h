@@ -33,9 +33,6 @@ class SquareWaveTone final : public ToneDevice {
     // Whether the last audio buffer had sound in it.
     bool sounding() const { return stream_.sounding(); }
 
-    // Whether the sound card opens, without making a tone output.
-    static bool CanOpen() { return SdlAudioOutput::CanOpen(kSampleRate, kBufferFrames); }
-
   private:
     ToneStream stream_{kSampleRate};
     SdlAudioOutput audio_{kSampleRate, kBufferFrames, stream_};  // last: stops first

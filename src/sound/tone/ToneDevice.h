@@ -1,15 +1,10 @@
 #pragma once
 
-#include <string_view>
-
 #include "sound/ToneOut.h"
 
 namespace rollavox::tone {
 
 enum class ToneOutKind { PcSpeaker, SquareWave };
-
-// For the closing note: "PC speaker" or "square wave through the sound card".
-std::string_view ToneOutName(ToneOutKind kind);
 
 // A tone output on real hardware.
 //

@@ -2,7 +2,6 @@
 
 #include "sound/tone/PcSpeakerTone.h"
 #include "sound/tone/SquareWaveTone.h"
-#include "sound/tone/ToneEventDevice.h"
 
 namespace rollavox::tone {
 
@@ -11,10 +10,6 @@ std::unique_ptr<ToneDevice> OpenBestToneOut() {
         return speaker;
     }
     return std::make_unique<SquareWaveTone>();
-}
-
-bool CanOpenToneOut() {
-    return OpenToneEventDevice().valid() || SquareWaveTone::CanOpen();
 }
 
 }  // namespace rollavox::tone

@@ -59,7 +59,6 @@ bool Eventually(const std::function<bool()>& condition) {
 
 TEST(SquareWaveTone, WithoutASoundCardEveryCallIsHarmless) {
     const ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
-    EXPECT_FALSE(SquareWaveTone::CanOpen());
     SquareWaveTone tone;
     EXPECT_FALSE(tone.ok());
     EXPECT_EQ(tone.kind(), ToneOutKind::SquareWave);
@@ -73,7 +72,6 @@ TEST(SquareWaveTone, WithoutASoundCardEveryCallIsHarmless) {
 
 TEST(SquareWaveTone, OpensSdlsDummyDriverAndPlaysATimedTone) {
     const ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
-    EXPECT_TRUE(SquareWaveTone::CanOpen());
     SquareWaveTone tone;
     ASSERT_TRUE(tone.ok());
     EXPECT_FALSE(tone.sounding());

@@ -14,17 +14,11 @@ bool HasSpeakerDevice() {
     return OpenToneEventDevice().valid();
 }
 
-TEST(ToneOutFactory, NamesEachOutput) {
-    EXPECT_EQ(ToneOutName(ToneOutKind::PcSpeaker), "PC speaker");
-    EXPECT_EQ(ToneOutName(ToneOutKind::SquareWave), "square wave through the sound card");
-}
-
 TEST(ToneOutFactory, FallsBackToTheSquareWave) {
     if (HasSpeakerDevice()) {
         GTEST_SKIP() << "this machine has a PC speaker device";
     }
     const ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
-    EXPECT_TRUE(CanOpenToneOut());
     const auto tone = OpenBestToneOut();
     ASSERT_NE(tone, nullptr);
     EXPECT_EQ(tone->kind(), ToneOutKind::SquareWave);
@@ -36,7 +30,6 @@ TEST(ToneOutFactory, WithNoOutputAtAllTheToneIsSilentAndHarmless) {
         GTEST_SKIP() << "this machine has a PC speaker device";
     }
     const ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
-    EXPECT_FALSE(CanOpenToneOut());
     const auto tone = OpenBestToneOut();
     ASSERT_NE(tone, nullptr);
     EXPECT_EQ(tone->kind(), ToneOutKind::SquareWave);
