@@ -15,8 +15,7 @@
 
 #include "keymap/KeyMapWindow.h"
 #include "sound/KeyTables.h"
-#include "sound/RecordingMidiBackend.h"
-#include "sound/RecordingToneOut.h"
+#include "support/SoundRig.h"
 #include "support/TempFolder.h"
 #include "windows/ClassicLook.h"
 #include "windows/OnScreenKeyboard.h"
@@ -39,12 +38,11 @@ QRect Pixels(const Rect& rect) {
 }
 
 // The editor on the test screen, shown and active as the program shows it.
-class KeyMapWindowTest : public ::testing::Test {
+class KeyMapWindowTest : public ::testing::Test, protected testing::SoundRig {
   protected:
     void SetUp() override {
         folder.Write("KeyMap.ini", "[Q]\r\n1=60\r\n3=67\r\n");
-        midi.OpenMidiPort(kBuiltInSynthDevice);
-        backend.ClearEvents();
+        OpenPort();
         window = std::make_unique<KeyMapWindow>(
             KeyMapWindowParts{keyMap, held, midi, tone, state, folder.path()});
         window->ShowEditor();
@@ -98,9 +96,6 @@ class KeyMapWindowTest : public ::testing::Test {
     ProfileStore store;
     KeyMapFile keyMap{store, folder.path()};
     HeldKeys held;
-    RecordingMidiBackend backend;
-    MidiOut midi{backend};
-    RecordingToneOut tone;
     PlaybackState state;
     std::unique_ptr<KeyMapWindow> window;
     KeyMapGeometry geometry;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "playback/IntroPlayer.h"
-#include "sound/RecordingMidiBackend.h"
+#include "support/SoundRig.h"
 #include "support/TempFolder.h"
 
 namespace rollavox {
@@ -9,7 +9,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class IntroPlayerTest : public ::testing::Test {
+class IntroPlayerTest : public ::testing::Test, protected testing::SoundRig {
   protected:
     void Write(const std::string& text) { intro.SetSongPath(folder.Write("Intro", text)); }
     void Ticks(int n) {
@@ -17,17 +17,12 @@ class IntroPlayerTest : public ::testing::Test {
             player.Tick();
         }
     }
-    void SetUp() override {
-        midi.OpenMidiPort(kBuiltInSynthDevice);
-        backend.ClearEvents();
-    }
+    void SetUp() override { OpenPort(); }
 
     testing::TempFolder folder;
     ProfileStore store;
     SongRoll intro{store};
     PlaybackState state;
-    RecordingMidiBackend backend;
-    MidiOut midi{backend};
     std::function<void()> onPump;
     IntroPlayer player{intro, state, midi, [this] {
                            if (onPump) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/FakeDialogs.h"
 #include "settings/MidiReset.h"
-#include "settings/MidiTraffic.h"
+#include "support/FakeDialogs.h"
+#include "support/SoundRig.h"
 
 namespace rollavox {
 namespace {
@@ -16,16 +16,14 @@ class NoView final : public SoundControlsView {
     void ShowSliderValue(Slider, int) override {}
 };
 
-class MidiResetTest : public ::testing::Test {
+class MidiResetTest : public ::testing::Test, protected testing::SoundRig {
   protected:
     MidiResetTest() {
-        midi.OpenMidiPort(kBuiltInSynthDevice);
+        OpenPort();
         controls.SelectInstrument(5);
         backend.ClearEvents();
     }
 
-    RecordingMidiBackend backend;
-    MidiOut midi{backend};
     NoView view;
     SoundControls controls{midi, view};
     testing::FakeDialogs dialogs;

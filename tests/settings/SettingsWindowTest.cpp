@@ -8,10 +8,10 @@
 #include <QWheelEvent>
 
 #include "playback/SequencerFixture.h"
-#include "support/FakeDialogs.h"
-#include "settings/MidiTraffic.h"
 #include "settings/SettingsWindow.h"
 #include "sound/KeyTables.h"
+#include "support/FakeDialogs.h"
+#include "support/MidiTraffic.h"
 
 namespace rollavox {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "settings/MidiTraffic.h"
 #include "settings/SoundControls.h"
+#include "support/SoundRig.h"
 
 namespace rollavox {
 namespace {
@@ -20,15 +20,10 @@ class FakeSoundView final : public SoundControlsView {
     std::map<Slider, int> sliders;
 };
 
-class SoundControlsTest : public ::testing::Test {
+class SoundControlsTest : public ::testing::Test, protected testing::SoundRig {
   protected:
-    SoundControlsTest() {
-        midi.OpenMidiPort(kBuiltInSynthDevice);
-        backend.ClearEvents();
-    }
+    SoundControlsTest() { OpenPort(); }
 
-    RecordingMidiBackend backend;
-    MidiOut midi{backend};
     FakeSoundView view;
     SoundControls controls{midi, view};
 };

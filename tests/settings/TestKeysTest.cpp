@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "settings/MidiTraffic.h"
 #include "settings/TestKeys.h"
 #include "sound/KeyTables.h"
 #include "sound/RecordingToneOut.h"
+#include "support/MidiTraffic.h"
 
 namespace rollavox {
 namespace {
