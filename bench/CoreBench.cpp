@@ -43,12 +43,12 @@ std::filesystem::path RollOf(int steps) {
 struct Player {
     explicit Player(int steps) : roll(store, RollOf(steps)), length(std::min(steps, 32767)) {
         midi.OpenMidiPort(kBuiltInSynthDevice);
-        clock.Start(StepMode::Rythm);
+        clock.Start(StepMode::Accompaniment);
         roll.SongLength();  // parse once, as opening a roll does
     }
     void Tick(int n) {
         state.currentStep = n % (length - 2);
-        sequencer.Tick(StepMode::Rythm);
+        sequencer.Tick(StepMode::Accompaniment);
         if (backend.events().size() > 100000) {
             backend.ClearEvents();
         }
@@ -69,8 +69,7 @@ struct Player {
     testing::FakeKeyLights keys;
     OsVersion os;
     StepSequencer sequencer{
-        SequencerParts{roll, state, midi, tone, clock, lyrics, keys, os, nullptr, nullptr},
-        tailTimer};
+        SequencerParts{roll, state, midi, tone, clock, lyrics, keys, os, nullptr}, tailTimer};
 };
 
 void RythmTick(benchmark::State& bench) {

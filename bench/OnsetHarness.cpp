@@ -8,7 +8,7 @@
 #include "Figures.h"
 #include "RollFiles.h"
 #include "app/QtOneShotTimer.h"
-#include "playback/StepSequencer.h"
+#include "playback/SongPlayer.h"
 #include "sound/RecordingMidiBackend.h"
 #include "sound/RecordingToneOut.h"
 #include "support/FakeViews.h"
@@ -22,6 +22,21 @@ double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     return values[static_cast<std::size_t>(fraction * (values.size() - 1))];
 }
+
+// The labels of the main window; the harness ends when the song has, leaving only OPEN enabled.
+class EndOfSong final : public TransportLabelsView, public TranspositionBar {
+  public:
+    void ShowEnabledLabels(const TransportLabelStates& states) override {
+        if (playing_ && states == EnabledLabels(TransportSituation::Idle)) {
+            QCoreApplication::quit();
+        }
+        playing_ = states == EnabledLabels(TransportSituation::Playing);
+    }
+    void ClearTransposition() override {}
+
+  private:
+    bool playing_ = false;
+};
 
 }  // namespace
 }  // namespace rollavox::bench
@@ -45,21 +60,20 @@ int main(int argc, char** argv) {
     RecordingToneOut tone;
     QtOneShotTimer stepTimer(time);
     QtOneShotTimer tailTimer(time);
-    StepClock clock(time, stepTimer);
+    QtOneShotTimer resumeTimer(time);
     testing::FakeLyricsView lyrics;
     testing::FakeKeyLights keys;
+    EndOfSong labels;
     OsVersion os;
-    StepSequencer sequencer(
-        SequencerParts{roll, state, midi, tone, clock, lyrics, keys, os,
-                       [] { QCoreApplication::processEvents(); }, [] { QCoreApplication::quit(); }},
-        tailTimer);
-    clock.SetTickHandler([&](StepMode mode) { sequencer.Tick(mode); });
-    sequencer.ApplySongTempo();
+    SongPlayer player(SongPlayerParts{roll, state, midi, tone, time, lyrics, keys, labels, labels,
+                                      os, [] { QCoreApplication::processEvents(); }},
+                      SongPlayerTimers{stepTimer, tailTimer, resumeTimer});
+    player.RollOpened();
     roll.SongLength();  // parsed once, as opening the roll does
 
     backend.ClearEvents();
     const Nanoseconds start = time.Now();
-    clock.Start(StepMode::Rythm);
+    player.PlayClicked();
     app.exec();
 
     std::vector<double> errors;

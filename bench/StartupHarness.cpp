@@ -13,6 +13,7 @@
 
 #include "Figures.h"
 #include "app/Application.h"
+#include "app/QtOneShotTimer.h"
 #include "app/RealServices.h"
 #include "app/SingleInstance.h"
 #include "settings/OutputSelection.h"
@@ -75,6 +76,7 @@ double KeyToNoteOnMs() {
     std::ofstream(folder / "KeyMap.ini", std::ios::binary)
         << "[Q]\r\n1=48\r\n2=52\r\n3=55\r\n4=60\r\n5=64\r\n6=67\r\n7=72\r\n8=76\r\n";
     SteadyClock time;
+    QtTimerFactory timers(time);
     RecordingMidiBackend backend(&time);
     RecordingToneOut tone;
     SilentDialogs dialogs;
@@ -84,6 +86,8 @@ double KeyToNoteOnMs() {
         .platformFamily = OsVersion::kNoSpeakerFamily,
         .programFolder = folder,
         .dialogs = dialogs,
+        .clock = time,
+        .timers = timers,
         .startSoundSettings = [] { return false; },
         .startVolumeControl = [] { return false; },
         .openTextFile = [](const std::filesystem::path&) { return false; },

@@ -25,8 +25,6 @@ using namespace rollavox::testing;
 // keeping each input quick.
 constexpr int kMaxTicks = 200;
 
-constexpr StepMode kModes[] = {StepMode::Rythm, StepMode::Melody, StepMode::PCSpk, StepMode::SpkRythm};
-
 void CheckMessages(const RecordingMidiBackend& backend) {
     for (const auto& event : backend.events()) {
         if (event.kind != RecordingMidiBackend::Kind::Short) {
@@ -57,19 +55,21 @@ void CheckTones(const RecordingToneOut& tone) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzzing::FuzzFile file("song.rvx");
     FuzzedDataProvider input(data, size);
-    const StepMode mode = input.PickValueInArray(kModes);
+    const StepMode mode = input.ConsumeBool() ? StepMode::Accompaniment : StepMode::Melody;
+    const bool speaker = input.ConsumeBool();
     const int transpose = input.ConsumeIntegralInRange(-6, 6);
     const int tempoOffset = input.ConsumeIntegralInRange(-300, 300);
     const std::string text = input.ConsumeRemainingBytesAsString();
 
     ProfileStore store;
-    SongRoll roll{store, file.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())};
+    SongRoll roll{store,
+                  file.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())};
     const std::string lyricsText = BuildLyricsText(roll);
 
     PlaybackState state;
     state.transpose = transpose;
     state.tempoOffset = tempoOffset;
-    state.pcSpeakerMode = mode == StepMode::PCSpk || mode == StepMode::SpkRythm;
+    state.pcSpeakerMode = speaker;
     FakeClock time;
     FakeTimer stepTimer;
     FakeTimer tailTimer;
@@ -81,17 +81,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FakeLyricsView lyrics;
     FakeKeyLights keys;
     OsVersion os{OsVersion::kSpeakerFamily};
-    StepSequencer sequencer{SequencerParts{roll, state, midi, tone, clock, lyrics, keys, os, [] {}, [] {}},
+    StepSequencer sequencer{SequencerParts{roll, state, midi, tone, clock, lyrics, keys, os, [] {}},
                             tailTimer};
     int ticks = 0;
     clock.SetTickHandler([&](StepMode tickMode) {
-        sequencer.Tick(tickMode);
+        const bool ended = sequencer.Tick(tickMode) == StepResult::SongEnded;
         LocateWordsLine(lyricsText, roll.StepLyricLine(state.currentStep));
-        if (++ticks == kMaxTicks) {
+        if (ended || ++ticks == kMaxTicks) {
             clock.Stop();
         }
     });
-    sequencer.ApplySongTempo();
+    clock.SetIntervalMs(roll.SongTempo() + state.tempoOffset);
     clock.Start(mode);
     AdvanceTo(time, {&stepTimer, &tailTimer}, std::chrono::hours(24 * 365));
 

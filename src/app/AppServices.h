@@ -2,12 +2,24 @@
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
+#include "platform/Clock.h"
 #include "settings/OutputSelection.h"
 #include "sound/MidiBackend.h"
 #include "sound/ToneOut.h"
 
 namespace rollavox {
+
+// The program's timers, by the names they are made with.
+namespace timer_names {
+inline constexpr std::string_view kStep = "step";
+inline constexpr std::string_view kTail = "tail";  // note-offs after the end of a song
+inline constexpr std::string_view kTempoResume = "tempo resume";
+inline constexpr std::string_view kIntro = "intro";
+inline constexpr std::string_view kMotion = "motion";
+inline constexpr std::string_view kExitOffer = "exit offer";
+}  // namespace timer_names
 
 // What the program takes from the system; the real program and its tests hand in their own.
 struct AppServices {
@@ -16,6 +28,9 @@ struct AppServices {
     int platformFamily;
     std::filesystem::path programFolder;
     Dialogs& dialogs;
+    // The time the program runs on, and the maker of all its timers.
+    const MonotonicClock& clock;
+    TimerFactory& timers;
     // Each answers false when the program could not be started.
     std::function<bool()> startSoundSettings;
     std::function<bool()> startVolumeControl;

@@ -9,6 +9,7 @@
 
 namespace rollavox {
 namespace {
+namespace names = timer_names;
 constexpr int kActiveVelocity = 120;
 constexpr int kFirstTestNote = 60;
 constexpr std::chrono::milliseconds kIntroInterval{250};
@@ -21,37 +22,35 @@ Application::Application(AppServices services)
       os_(services_.platformFamily),
       roll_(store_),
       introRoll_(store_, FindFileIgnoringCase(services_.programFolder, "Intro")),
-      stepTimer_(time_),
-      tailTimer_(time_),
-      changeTimer_(time_),
-      motionTimer_(time_),
-      endAdTimer_(time_),
-      clock_(time_, stepTimer_),
-      sequencer_(SequencerParts{roll_, state_, midi_, services_.tone, clock_, piano_.lyrics(),
-                                piano_.keys(), os_, [] { QCoreApplication::processEvents(); },
-                                [this] { transport_.SongFinished(); }},
-                 tailTimer_),
-      transport_(TransportParts{
-          roll_, state_, midi_, services_.tone, clock_, piano_.lyrics(), piano_.keys(), piano_, os_,
-          [this] { keySet_.ClearTransposition(); }, [this] { tempo_.CancelPendingResume(); }}),
-      opener_(roll_, state_, sequencer_, transport_, piano_.lyrics(),
-              [this] { return services_.chooseRoll(services_.programFolder); }),
-      mouseKeys_(midi_, services_.tone, state_, piano_.keys()),
-      tempo_(TempoChangeParts{state_, clock_, sequencer_, time_, changeTimer_}),
-      settings_(SettingsWindowParts{midi_, services_.tone, state_, tempo_, services_.dialogs}),
+      stepTimer_(services_.timers.MakeTimer(names::kStep)),
+      tailTimer_(services_.timers.MakeTimer(names::kTail)),
+      tempoResumeTimer_(services_.timers.MakeTimer(names::kTempoResume)),
+      introTimer_(services_.timers.MakeTimer(names::kIntro)),
+      motionTimer_(services_.timers.MakeTimer(names::kMotion)),
+      exitOfferTimer_(services_.timers.MakeTimer(names::kExitOffer)),
       keySet_(state_, roll_),
-      output_(OutputSelectionParts{midi_, services_.midiBackend, services_.tone, state_, clock_,
+      player_(SongPlayerParts{roll_, state_, midi_, services_.tone, services_.clock,
+                              piano_.lyrics(), piano_.keys(), piano_, keySet_, os_,
+                              [] { QCoreApplication::processEvents(); }},
+              SongPlayerTimers{*stepTimer_, *tailTimer_, *tempoResumeTimer_}),
+      opener_(roll_, state_, player_, piano_.lyrics(),
+              [this] { return services_.chooseRoll(services_.programFolder); }),
+      pianoVoice_(midi_, services_.tone, state_, piano_.keys()),
+      mouseKeys_(pianoVoice_),
+      tempo_(state_, player_),
+      settings_(SettingsWindowParts{midi_, services_.tone, state_, tempo_, services_.dialogs}),
+      output_(OutputSelectionParts{midi_, services_.midiBackend, services_.tone, state_, player_,
                                    os_, settings_, settings_, services_.dialogs,
                                    services_.startSoundSettings, [this] { EndNow(); }}),
       keyMap_(store_, services_.programFolder),
-      pianoInstrument_(keyMap_, heldKeys_, midi_, services_.tone, state_, piano_.keys()),
+      pianoInstrument_(keyMap_, heldKeys_, pianoVoice_),
       pianoKeyPreview_(new KeyPreview(piano_, pianoInstrument_)),
       keyMapWindow_(KeyMapWindowParts{keyMap_, heldKeys_, midi_, services_.tone, state_,
                                       services_.programFolder}),
       intro_(introRoll_, state_, midi_, [] { QCoreApplication::processEvents(); }),
-      opening_(OpeningWindowParts{introFx_, time_, motionTimer_}),
-      ad_(AdWindowParts{time_, endAdTimer_, [this] { EndNow(); }}) {
-    clock_.SetTickHandler([this](StepMode mode) { sequencer_.Tick(mode); });
+      introTicker_(services_.clock, *introTimer_),
+      opening_(OpeningWindowParts{introFx_, services_.clock, *motionTimer_}),
+      ad_(AdWindowParts{services_.clock, *exitOfferTimer_, [this] { EndNow(); }}) {
     WirePiano();
     WireSettings();
     WireOpening();
@@ -60,8 +59,8 @@ Application::Application(AppServices services)
 }
 
 Application::~Application() {
-    introTimer_.stop();
-    clock_.Stop();
+    introTicker_.Stop();
+    player_.Halt();
 }
 
 bool Application::Start() {
@@ -78,7 +77,7 @@ bool Application::Start() {
     ShowSynthLatency();
     opening_.show();
     if (!state_.pcSpeakerMode) {
-        introTimer_.start(kIntroInterval);
+        introTicker_.Start(kIntroInterval, [this] { IntroTick(); });
     }
     return true;
 }
@@ -108,12 +107,10 @@ void Application::EndNow(int exitCode) {
     ended_ = true;
     exitCode_ = exitCode;
     // No window timer fires again: the cursor trail would write its file anew.
-    tempo_.CancelPendingResume();
-    introTimer_.stop();
-    clock_.Stop();
-    tailTimer_.Cancel();
-    motionTimer_.Cancel();
-    endAdTimer_.Cancel();
+    player_.Halt();
+    introTicker_.Stop();
+    motionTimer_->Cancel();
+    exitOfferTimer_->Cancel();
     soundWatch_.stop();
     QCoreApplication::exit(exitCode);
 }
@@ -126,17 +123,17 @@ void Application::EndOn(TerminationSignals& endSignals) {
 // A signal asks the program to end now, so the exit offer is not shown; the tone stops on every
 // platform, since the handler may have found one sounding.
 void Application::EndOnSignal(int signalNumber) {
-    introTimer_.stop();
+    introTicker_.Stop();
     ReleaseForExit(true);
     EndNow(128 + signalNumber);
 }
 
 void Application::WirePiano() {
     QObject::connect(&piano_, &PianoWindow::openClicked, [this] { opener_.OpenClicked(); });
-    QObject::connect(&piano_, &PianoWindow::playClicked, [this] { transport_.PlayClicked(); });
-    QObject::connect(&piano_, &PianoWindow::melodyClicked, [this] { transport_.MelodyClicked(); });
-    QObject::connect(&piano_, &PianoWindow::pauseClicked, [this] { transport_.PauseClicked(); });
-    QObject::connect(&piano_, &PianoWindow::resetClicked, [this] { transport_.ResetClicked(); });
+    QObject::connect(&piano_, &PianoWindow::playClicked, [this] { player_.PlayClicked(); });
+    QObject::connect(&piano_, &PianoWindow::melodyClicked, [this] { player_.MelodyClicked(); });
+    QObject::connect(&piano_, &PianoWindow::pauseClicked, [this] { player_.PauseClicked(); });
+    QObject::connect(&piano_, &PianoWindow::resetClicked, [this] { player_.ResetClicked(); });
     QObject::connect(&piano_, &PianoWindow::midiClicked, [this] {
         KeepInFrontOf(settings_, piano_);
         settings_.ShowWithFocusOnClose();
@@ -202,17 +199,17 @@ void Application::WireOpening() {
     QObject::connect(&opening_, &OpeningWindow::orderFormClicked,
                      [this] { info_.Show(InfoPage::OrderForm, opening_); });
     QObject::connect(&opening_, &OpeningWindow::closing, [this] {
-        introTimer_.stop();
+        introTicker_.Stop();
         midi_.CloseMidiPort();
     });
     QObject::connect(&opening_, &OpeningWindow::closed, [this] { ad_.show(); });
-    QObject::connect(&introTimer_, &QTimer::timeout, [this] {
-        if (intro_.CountPointerTick(opening_.animationRunning())) {
-            opening_.AlternatePointer();
-        }
-        intro_.Tick();
-    });
-    introTimer_.setTimerType(Qt::PreciseTimer);
+}
+
+void Application::IntroTick() {
+    if (intro_.CountPointerTick(opening_.animationRunning())) {
+        opening_.AlternatePointer();
+    }
+    intro_.Tick();
 }
 
 void Application::WireExitWindows() {
@@ -223,7 +220,7 @@ void Application::WireExitWindows() {
 }
 
 void Application::ShowPiano() {
-    introTimer_.stop();
+    introTicker_.Stop();
     piano_.show();
     piano_.activateWindow();
     if (os_.WindowsPlatform() == OsVersion::kSpeakerFamily) {
@@ -238,8 +235,7 @@ void Application::ExitFromPiano() {
 }
 
 void Application::ReleaseForExit(bool stopTone) {
-    clock_.Stop();
-    tempo_.CancelPendingResume();
+    player_.Halt();
     if (stopTone) {
         services_.tone.StopTone();
     }

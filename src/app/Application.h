@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/AppServices.h"
-#include "app/QtOneShotTimer.h"
 #include "app/SoundLossNotice.h"
 #include "app/TerminationSignals.h"
 #include "keymap/KeyMapFile.h"
@@ -13,9 +12,9 @@
 #include "keymap/KeyboardInstrument.h"
 #include "lyrics/SongOpener.h"
 #include "playback/IntroPlayer.h"
+#include "playback/NoteVoice.h"
 #include "playback/OnScreenKeys.h"
-#include "playback/StepSequencer.h"
-#include "playback/Transport.h"
+#include "playback/SongPlayer.h"
 #include "settings/KeySetWindow.h"
 #include "settings/OutputSelection.h"
 #include "settings/SettingsWindow.h"
@@ -25,6 +24,7 @@
 #include "windows/IntroFx.h"
 #include "windows/OpeningWindow.h"
 #include "windows/PianoWindow.h"
+#include "windows/Ticker.h"
 
 namespace rollavox {
 
@@ -63,6 +63,7 @@ class Application {
     void WireSettings();
     void WireOpening();
     void WireExitWindows();
+    void IntroTick();
     void ShowPiano();
     void ShowSynthLatency();
     void WatchSound();
@@ -75,28 +76,27 @@ class Application {
     void EndNow(int exitCode = 0);
 
     AppServices services_;
-    SteadyClock time_;
     ProfileStore store_;
     MidiOut midi_;
     OsVersion os_;
     PlaybackState state_;
     SongRoll roll_;
     SongRoll introRoll_;
-    QtOneShotTimer stepTimer_;
-    QtOneShotTimer tailTimer_;
-    QtOneShotTimer changeTimer_;
-    QtOneShotTimer motionTimer_;
-    QtOneShotTimer endAdTimer_;
-    StepClock clock_;
+    std::unique_ptr<OneShotTimer> stepTimer_;
+    std::unique_ptr<OneShotTimer> tailTimer_;
+    std::unique_ptr<OneShotTimer> tempoResumeTimer_;
+    std::unique_ptr<OneShotTimer> introTimer_;
+    std::unique_ptr<OneShotTimer> motionTimer_;
+    std::unique_ptr<OneShotTimer> exitOfferTimer_;
 
     PianoWindow piano_;
-    StepSequencer sequencer_;
-    Transport transport_;
+    KeySetWindow keySet_;
+    SongPlayer player_;
     SongOpener opener_;
+    NoteVoice pianoVoice_;  // the main window's keyboard, played by mouse and computer keys
     OnScreenKeys mouseKeys_;
     TempoChange tempo_;
     SettingsWindow settings_;
-    KeySetWindow keySet_;
     OutputSelection output_;
     KeyMapFile keyMap_;
     HeldKeys heldKeys_;
@@ -104,12 +104,12 @@ class Application {
     KeyPreview* pianoKeyPreview_;  // owned by the window
     KeyMapWindow keyMapWindow_;
     IntroPlayer intro_;
-    QTimer introTimer_;
+    Ticker introTicker_;
     IntroFx introFx_;
     InfoWindows info_;
     OpeningWindow opening_;
     AdWindow ad_;
-    // Looks at the built-in synthesizer's sound a few times a second.
+    // Looks at the built-in synthesizer's sound a few times a second; no precise timer needed.
     QTimer soundWatch_;
     SoundLossNotice soundLossNotice_;
     bool ended_ = false;

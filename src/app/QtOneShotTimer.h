@@ -27,4 +27,16 @@ class QtOneShotTimer final : public QObject, public OneShotTimer {
     std::function<void()> handler_;
 };
 
+// The real program's timers: precise window timers on its clock.
+class QtTimerFactory final : public TimerFactory {
+  public:
+    explicit QtTimerFactory(const MonotonicClock& clock) : clock_(clock) {}
+    std::unique_ptr<OneShotTimer> MakeTimer(std::string_view /*name*/) override {
+        return std::make_unique<QtOneShotTimer>(clock_);
+    }
+
+  private:
+    const MonotonicClock& clock_;
+};
+
 }  // namespace rollavox

@@ -33,6 +33,8 @@ AppServices RealServices::services() {
         .platformFamily = toneWorks ? OsVersion::kSpeakerFamily : OsVersion::kNoSpeakerFamily,
         .programFolder = ProgramFolder(),
         .dialogs = dialogs_,
+        .clock = clock_,
+        .timers = timers_,
         .startSoundSettings = [this] { return launcher_.StartSoundSettings(); },
         .startVolumeControl = [this] { return launcher_.StartVolumeControl(); },
         .openTextFile =

@@ -5,13 +5,14 @@
 #include "app/AppServices.h"
 #include "app/Launcher.h"
 #include "app/QtDialogs.h"
+#include "app/QtOneShotTimer.h"
 #include "sound/devices/DeviceMidiBackend.h"
 #include "sound/tone/ToneDevice.h"
 
 namespace rollavox {
 
 // The system as the real program meets it: the synthesizer and MIDI ports, the speaker tone,
-// message boxes, the file dialog and the desktop's programs.
+// message boxes, the file dialog, the desktop's programs, the steady clock and window timers.
 class RealServices {
   public:
     RealServices();
@@ -24,6 +25,8 @@ class RealServices {
     std::unique_ptr<tone::ToneDevice> tone_;
     QtDialogs dialogs_;
     Launcher launcher_;
+    SteadyClock clock_;
+    QtTimerFactory timers_{clock_};
 };
 
 // The folder that holds the executable, where the songs and the program's files lie.

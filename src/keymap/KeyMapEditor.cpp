@@ -46,12 +46,7 @@ void KeyMapEditor::EntryLineClicked(int line) {
 
 void KeyMapEditor::PianoKeyDown(int keyIndex) {
     const int note = KeyIndexToNote(keyIndex);
-    if (parts_.state.pcSpeakerMode) {
-        parts_.tone.StartTone(static_cast<float>(NoteToFrequency(note)));
-    } else {
-        parts_.midi.NoteOn(note);
-    }
-    parts_.keys.LightKey(note);
+    parts_.voice.Start(note);
     if (!programming_) {
         return;
     }
@@ -64,12 +59,8 @@ void KeyMapEditor::PianoKeyDown(int keyIndex) {
     }
 }
 
-// Both outputs are silenced whatever the mode, so a switch while a key is held leaves nothing on.
 void KeyMapEditor::PianoKeyUp(int keyIndex) {
-    const int note = KeyIndexToNote(keyIndex);
-    parts_.midi.NoteOff(note);
-    parts_.tone.StopTone();
-    parts_.keys.UnlightKey(note);
+    parts_.voice.StopOnBothOutputs(KeyIndexToNote(keyIndex));
 }
 
 void KeyMapEditor::ClearEntry() {

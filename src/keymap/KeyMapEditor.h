@@ -7,10 +7,7 @@
 
 #include "keymap/KeyMapEditorView.h"
 #include "keymap/KeyMapFile.h"
-#include "playback/KeyLights.h"
-#include "playback/PlaybackState.h"
-#include "sound/MidiOut.h"
-#include "sound/ToneOut.h"
+#include "playback/NoteVoice.h"
 
 namespace rollavox {
 
@@ -21,10 +18,7 @@ inline constexpr std::string_view kNotSavedNotice =
 
 struct KeyMapEditorParts {
     KeyMapFile& keyMap;
-    MidiOut& midi;
-    ToneOut& tone;
-    const PlaybackState& state;
-    KeyLights& keys;  // the editor's own piano
+    NoteVoice& voice;  // lights the editor's own piano
     KeyMapEditorView& view;
     std::filesystem::path programFolder;
     // Shows a text file in the desktop's text viewer.

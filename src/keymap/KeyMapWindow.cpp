@@ -58,12 +58,12 @@ void SetButtonFace(QWidget& button, QRgb face) {
 KeyMapWindow::KeyMapWindow(KeyMapWindowParts parts, QWidget* parent)
     : QWidget(parent, FullScreenChildWindowFlags()),
       keys_(new OnScreenKeyboard(*this)),
-      editor_(KeyMapEditorParts{parts.keyMap, parts.midi, parts.tone, parts.state, *keys_, *this,
-                                parts.programFolder,
+      voice_(parts.midi, parts.tone, parts.state, *keys_),
+      editor_(KeyMapEditorParts{parts.keyMap, voice_, *this, parts.programFolder,
                                 [this](const std::filesystem::path& path) {
                                     emit openTextFile(QString::fromStdString(path.string()));
                                 }}),
-      instrument_(parts.keyMap, parts.heldKeys, parts.midi, parts.tone, parts.state, *keys_) {
+      instrument_(parts.keyMap, parts.heldKeys, voice_) {
     setWindowTitle(QStringLiteral("Key Map"));
     setWindowState(Qt::WindowFullScreen);
     FillBackground(*this, kBlack);

@@ -71,6 +71,8 @@ class KeyMapWindow final : public QWidget, private KeyMapEditorView {
     void LayOut(QSize screenSize);
 
     OnScreenKeyboard* keys_;
+    // The editor's piano and the computer keys played here sound through it.
+    NoteVoice voice_;
     KeyMapEditor editor_;
     KeyboardInstrument instrument_;
     std::array<QPushButton*, kHighestKeyCode + 1> keyButtons_{};  // by key code

@@ -1,26 +1,31 @@
 #include "keymap/KeyboardInstrument.h"
 
-#include "sound/KeyTables.h"
-
 namespace rollavox {
 namespace {
-constexpr int kNone = -1;
-
 bool IsKeyCode(int code) {
     return code >= 0 && code <= kHighestKeyCode;
 }
 }  // namespace
 
+int KeyboardInstrument::NotesPerKey() const {
+    return voice_.PlaysChords() ? kKeyEntries : 1;
+}
+
+// Each entry is read, sounded and lit before the next one is read.
 void KeyboardInstrument::KeyDown(int code) {
     if (!IsKeyCode(code) || held_.keyIsDown[code]) {
         return;
     }
     held_.keyIsDown[code] = true;
     const std::string name = KeyCodeName(code);
-    if (state_.pcSpeakerMode) {
-        PlayKeyTone(name);
-    } else {
-        PlayKeyChord(name);
+    // An unnamed key plays no chord; on the speaker it plays the first entry of the unnamed
+    // section, where the editor stores the keypad point's notes.
+    if (name.empty() && voice_.PlaysChords()) {
+        return;
+    }
+    const int notes = NotesPerKey();
+    for (int entry = 1; entry <= notes; ++entry) {
+        voice_.Start(keyMap_.ReadKeyEntry(name, entry));
     }
 }
 
@@ -30,10 +35,9 @@ void KeyboardInstrument::KeyUp(int code) {
     }
     held_.keyIsDown[code] = false;
     const std::string name = KeyCodeName(code);
-    if (state_.pcSpeakerMode) {
-        StopKeyTone(name);
-    } else {
-        ReleaseKeyChord(name);
+    const int notes = NotesPerKey();
+    for (int entry = 1; entry <= notes; ++entry) {
+        voice_.Stop(keyMap_.ReadKeyEntry(name, entry));
     }
 }
 
@@ -42,46 +46,6 @@ void KeyboardInstrument::ReleaseAllHeld() {
         if (held_.keyIsDown[code]) {
             KeyUp(code);
         }
-    }
-}
-
-void KeyboardInstrument::PlayKeyChord(const std::string& name) {
-    if (name.empty()) {
-        return;
-    }
-    for (int entry = 1; entry <= kKeyEntries; ++entry) {
-        const int note = keyMap_.ReadKeyEntry(name, entry);
-        if (note != kNone) {
-            midi_.NoteOn(note);
-            keys_.LightKey(note);
-        }
-    }
-}
-
-void KeyboardInstrument::ReleaseKeyChord(const std::string& name) {
-    for (int entry = 1; entry <= kKeyEntries; ++entry) {
-        const int note = keyMap_.ReadKeyEntry(name, entry);
-        if (note != kNone) {
-            midi_.NoteOff(note);
-            keys_.UnlightKey(note);
-        }
-    }
-}
-
-void KeyboardInstrument::PlayKeyTone(const std::string& name) {
-    const int note = keyMap_.ReadKeyEntry(name, 1);
-    if (note == kNone || NoteToFrequency(note) == -1) {
-        return;
-    }
-    tone_.StartTone(static_cast<float>(NoteToFrequency(note)));
-    keys_.LightKey(note);
-}
-
-void KeyboardInstrument::StopKeyTone(const std::string& name) {
-    const int note = keyMap_.ReadKeyEntry(name, 1);
-    if (note != kNone) {
-        tone_.StopTone();
-        keys_.UnlightKey(note);
     }
 }
 

@@ -4,10 +4,7 @@
 
 #include "keymap/KeyCodes.h"
 #include "keymap/KeyMapFile.h"
-#include "playback/KeyLights.h"
-#include "playback/PlaybackState.h"
-#include "sound/MidiOut.h"
-#include "sound/ToneOut.h"
+#include "playback/NoteVoice.h"
 
 namespace rollavox {
 
@@ -21,9 +18,8 @@ struct HeldKeys {
 // as a chord over MIDI or, on the speaker, its first entry alone; its release silences them.
 class KeyboardInstrument {
   public:
-    KeyboardInstrument(KeyMapFile& keyMap, HeldKeys& held, MidiOut& midi, ToneOut& tone,
-                       const PlaybackState& state, KeyLights& keys)
-        : keyMap_(keyMap), held_(held), midi_(midi), tone_(tone), state_(state), keys_(keys) {}
+    KeyboardInstrument(KeyMapFile& keyMap, HeldKeys& held, NoteVoice& voice)
+        : keyMap_(keyMap), held_(held), voice_(voice) {}
 
     // Codes above 222 have no name and no held flag: they are ignored.
     void KeyDown(int code);
@@ -31,18 +27,13 @@ class KeyboardInstrument {
     // The window stopped being active: every held key is released as if let go.
     void ReleaseAllHeld();
 
-    void PlayKeyChord(const std::string& name);
-    void ReleaseKeyChord(const std::string& name);
-    void PlayKeyTone(const std::string& name);
-    void StopKeyTone(const std::string& name);
-
   private:
+    // A chord of all the entries, or on the one-tone speaker the first entry alone.
+    int NotesPerKey() const;
+
     KeyMapFile& keyMap_;
     HeldKeys& held_;
-    MidiOut& midi_;
-    ToneOut& tone_;
-    const PlaybackState& state_;
-    KeyLights& keys_;
+    NoteVoice& voice_;
 };
 
 }  // namespace rollavox

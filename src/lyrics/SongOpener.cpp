@@ -8,16 +8,15 @@ namespace rollavox {
 void SongOpener::OpenClicked() {
     state_.currentStep = 0;
     state_.lastNoteStep = 0;
-    transport_.ShowSituation(TransportSituation::Choosing);
+    player_.ChoosingRoll();
     const std::string name = chooseRoll_();
     if (FileExists(name)) {
         roll_.SetSongPath(name);
         lyrics_.SetLyricsText(BuildLyricsText(roll_));
-        sequencer_.ApplySongTempo();
-        transport_.ShowSituation(TransportSituation::Opened);
+        player_.RollOpened();
     } else {
         // A cancel or a name that cannot be read is not reported; the old roll stays open.
-        transport_.ShowSituation(TransportSituation::Idle);
+        player_.OpenCancelled();
         lyrics_.ShowIdleText();
     }
 }

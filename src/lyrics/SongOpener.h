@@ -5,9 +5,8 @@
 
 #include "playback/LyricsView.h"
 #include "playback/PlaybackState.h"
+#include "playback/SongPlayer.h"
 #include "playback/SongRoll.h"
-#include "playback/StepSequencer.h"
-#include "playback/Transport.h"
 
 namespace rollavox {
 
@@ -15,12 +14,11 @@ namespace rollavox {
 class SongOpener {
   public:
     // chooseRoll shows the file dialog and gives an empty path when the user cancels.
-    SongOpener(SongRoll& roll, PlaybackState& state, StepSequencer& sequencer, Transport& transport,
-               LyricsView& lyrics, std::function<std::string()> chooseRoll)
+    SongOpener(SongRoll& roll, PlaybackState& state, SongPlayer& player, LyricsView& lyrics,
+               std::function<std::string()> chooseRoll)
         : roll_(roll),
           state_(state),
-          sequencer_(sequencer),
-          transport_(transport),
+          player_(player),
           lyrics_(lyrics),
           chooseRoll_(std::move(chooseRoll)) {}
 
@@ -29,8 +27,7 @@ class SongOpener {
   private:
     SongRoll& roll_;
     PlaybackState& state_;
-    StepSequencer& sequencer_;
-    Transport& transport_;
+    SongPlayer& player_;
     LyricsView& lyrics_;
     std::function<std::string()> chooseRoll_;
 };

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <string_view>
 
 namespace rollavox {
 
@@ -30,6 +32,14 @@ class OneShotTimer {
     virtual void SetHandler(std::function<void()> handler) = 0;
     virtual void ArmAt(Nanoseconds due) = 0;
     virtual void Cancel() = 0;
+};
+
+// Makes the program's timers. Each is named for what it times, so that a test can fire the one it
+// means.
+class TimerFactory {
+  public:
+    virtual ~TimerFactory() = default;
+    virtual std::unique_ptr<OneShotTimer> MakeTimer(std::string_view name) = 0;
 };
 
 // Handles the window events that are waiting, so the program answers during long loops.

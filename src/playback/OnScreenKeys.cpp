@@ -5,23 +5,11 @@
 namespace rollavox {
 
 void OnScreenKeys::Press(int keyIndex) {
-    const int note = KeyIndexToNote(keyIndex);
-    if (state_.pcSpeakerMode) {
-        tone_.StartTone(static_cast<float>(NoteToFrequency(note)));
-    } else {
-        midi_.NoteOn(note);
-    }
-    keys_.LightKey(note);
+    voice_.Start(KeyIndexToNote(keyIndex));
 }
 
 void OnScreenKeys::Release(int keyIndex) {
-    const int note = KeyIndexToNote(keyIndex);
-    if (state_.pcSpeakerMode) {
-        tone_.StopTone();
-    } else {
-        midi_.NoteOff(note);
-    }
-    keys_.UnlightKey(note);
+    voice_.Stop(KeyIndexToNote(keyIndex));
 }
 
 }  // namespace rollavox

@@ -1,27 +1,19 @@
 #pragma once
 
-#include "playback/KeyLights.h"
-#include "playback/PlaybackState.h"
-#include "sound/MidiOut.h"
-#include "sound/ToneOut.h"
+#include "playback/NoteVoice.h"
 
 namespace rollavox {
 
-// The on-screen piano played with the mouse: a note over MIDI, or a tone on the speaker, held
-// until the button comes up. Not transposed; not counted among the song's notes.
+// The on-screen piano played with the mouse: a key's note sounds until the button comes up.
 class OnScreenKeys {
-public:
-    OnScreenKeys(MidiOut& midi, ToneOut& tone, const PlaybackState& state, KeyLights& keys)
-        : midi_(midi), tone_(tone), state_(state), keys_(keys) {}
+  public:
+    explicit OnScreenKeys(NoteVoice& voice) : voice_(voice) {}
 
     void Press(int keyIndex);
     void Release(int keyIndex);
 
-private:
-    MidiOut& midi_;
-    ToneOut& tone_;
-    const PlaybackState& state_;
-    KeyLights& keys_;
+  private:
+    NoteVoice& voice_;
 };
 
 }  // namespace rollavox

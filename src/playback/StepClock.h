@@ -8,9 +8,9 @@
 
 namespace rollavox {
 
-// The four playback timers, of which at most one runs. The numbers are the codes that a
-// tempo change remembers to resume.
-enum class StepMode { Rythm = 1, Melody = 2, PCSpk = 3, SpkRythm = 4 };
+// What a song's steps play: every numbered note, or the melody alone. Whether they sound over
+// MIDI or on the speaker is the output's choice, read as each step plays.
+enum class StepMode { Accompaniment, Melody };
 
 // One step timer with a mode. Ticks fall due at anchor + n x interval on a monotonic clock, so a
 // long song never drifts; a tick that is late by more than half a step gives up its slot rather
@@ -31,7 +31,6 @@ class StepClock {
 
     void Start(StepMode mode);
     void Stop();
-    bool IsRunning(StepMode mode) const { return mode_ == mode; }
     std::optional<StepMode> runningMode() const { return mode_; }
 
     // Changes at every start and stop, so a tick can tell that its own run was stopped while

@@ -8,7 +8,7 @@
 
 namespace rollavox {
 namespace {
-constexpr int kAbsent = -1;
+constexpr int kAbsent = SongRoll::kAbsent;
 constexpr int kMelodyToneMs = 2000;
 constexpr int kLongestToneMs = 32767;
 }  // namespace
@@ -18,26 +18,22 @@ StepSequencer::StepSequencer(SequencerParts parts, OneShotTimer& tailTimer)
     tailTimer_.SetHandler([this] { OnTailTimer(); });
 }
 
-void StepSequencer::ApplySongTempo() {
-    parts_.clock.SetIntervalMs(parts_.roll.SongTempo() + parts_.state.tempoOffset);
+StepResult StepSequencer::Tick(StepMode mode) {
+    run_ = parts_.clock.generation();
+    // The one place where a step chooses its output.
+    const bool speaker = parts_.state.pcSpeakerMode;
+    switch (mode) {
+        case StepMode::Accompaniment:
+            return speaker ? SpeakerAccompanimentTick() : AccompanimentTick();
+        case StepMode::Melody:
+            return speaker ? SpeakerMelodyTick() : MelodyTick();
+    }
+    return StepResult::SongGoesOn;
 }
 
-void StepSequencer::Tick(StepMode mode) {
-    run_ = parts_.clock.generation();
-    switch (mode) {
-        case StepMode::Rythm:
-            RythmTick();
-            break;
-        case StepMode::Melody:
-            MelodyTick();
-            break;
-        case StepMode::SpkRythm:
-            SpeakerRythmTick();
-            break;
-        case StepMode::PCSpk:
-            SpeakerMelodyTick();
-            break;
-    }
+void StepSequencer::CancelTail() {
+    tailTimer_.Cancel();
+    tail_.clear();
 }
 
 bool StepSequencer::PumpEvents() {
@@ -51,16 +47,12 @@ bool StepSequencer::UnlightStepKeys(int step) {
     if (step <= 0) {
         return true;
     }
-    for (int k = 1;; ++k) {
-        if (!PumpEvents()) {
-            return false;
-        }
-        const int code = parts_.roll.StepNoteCode(step, k);
-        if (code == kAbsent) {
-            return true;
-        }
-        parts_.keys.UnlightKey((code + litShifts_.ShiftOf(k)) % 100);
-    }
+    const auto read = parts_.roll.ReadStepNotes(
+        step, [this] { return PumpEvents(); },
+        [this](int key, int code) {
+            parts_.keys.UnlightKey(NoteOfCode(code + litShifts_.ShiftOf(key)));
+        });
+    return read.has_value();
 }
 
 void StepSequencer::ApplyStepVolume(int step) {
@@ -95,8 +87,8 @@ void StepSequencer::EndPreviousMelodyNote() {
         return;
     }
     const int code = parts_.roll.StepMelodyCode(step);
-    if (code != kAbsent && code < 100) {
-        parts_.midi.NoteOff((code + lastNoteShift_) % 100);
+    if (code != kAbsent && LengthOfCode(code) == 1) {
+        parts_.midi.NoteOff(NoteOfCode(code + lastNoteShift_));
     }
 }
 
@@ -118,11 +110,23 @@ bool StepSequencer::AtSongEnd() {
     return parts_.state.currentStep >= parts_.roll.SongLength();
 }
 
-void StepSequencer::RythmTick() {
+void StepSequencer::StartNote(int key, int code) {
+    PlaybackState& state = parts_.state;
+    const int note = Shifted(code);
+    if (code <= 0 || note < 1) {
+        return;  // no note, or shifted below the lowest note
+    }
+    state.soundingNotes[note] = {state.currentStep, LengthOfCode(code), true, ++notesStarted_};
+    parts_.midi.NoteOn(note);
+    parts_.keys.LightKey(note);
+    litShifts_.KeyLit(key, state.transpose);
+}
+
+StepResult StepSequencer::AccompanimentTick() {
     PlaybackState& state = parts_.state;
     const int s = state.currentStep;
     if (!AdvanceStep(true)) {
-        return;
+        return StepResult::SongGoesOn;
     }
     ShowStepLyric(s + 2);
 
@@ -130,38 +134,26 @@ void StepSequencer::RythmTick() {
         ExpireNotes();
         state.lastNoteStep = state.currentStep;
         lastNoteShift_ = state.transpose;
-        for (int k = 1;; ++k) {
-            if (!PumpEvents()) {
-                return;
-            }
-            const int code = parts_.roll.StepNoteCode(state.currentStep, k);
-            if (code == kAbsent) {
-                break;
-            }
-            const int note = Shifted(code);
-            if (code <= 0 || note < 1) {
-                continue;  // no note, or shifted below the lowest note
-            }
-            state.soundingNotes[note] = {state.currentStep, (code - code % 100 + 100) / 100, true,
-                                         ++notesStarted_};
-            parts_.midi.NoteOn(note);
-            parts_.keys.LightKey(note);
-            litShifts_.KeyLit(k, state.transpose);
+        const auto read = parts_.roll.ReadStepNotes(
+            state.currentStep, [this] { return PumpEvents(); },
+            [this](int key, int code) { StartNote(key, code); });
+        if (!read) {
+            return StepResult::SongGoesOn;
         }
     }
 
-    if (AtSongEnd()) {
-        const int lastStep = state.currentStep;
-        FinishSong();
-        ScheduleTail(lastStep);
+    if (!AtSongEnd()) {
+        return StepResult::SongGoesOn;
     }
+    ScheduleTail(state.currentStep);
+    return StepResult::SongEnded;
 }
 
-void StepSequencer::MelodyTick() {
+StepResult StepSequencer::MelodyTick() {
     PlaybackState& state = parts_.state;
     const int s = state.currentStep;
     if (!AdvanceStep(true)) {
-        return;
+        return StepResult::SongGoesOn;
     }
     ShowStepLyric(s + 2);
 
@@ -177,54 +169,52 @@ void StepSequencer::MelodyTick() {
         parts_.keys.LightKey(note);
     }
 
-    if (AtSongEnd()) {
-        parts_.midi.AllNotesOff();
-        FinishSong();
+    if (!AtSongEnd()) {
+        return StepResult::SongGoesOn;
     }
+    parts_.midi.AllNotesOff();
+    return StepResult::SongEnded;
 }
 
-void StepSequencer::SpeakerRythmTick() {
+StepResult StepSequencer::SpeakerAccompanimentTick() {
     if (parts_.os.WindowsPlatform() != OsVersion::kSpeakerFamily) {
-        return;
+        return StepResult::SongGoesOn;
     }
     PlaybackState& state = parts_.state;
     const int s = state.currentStep;
     if (!AdvanceStep(false)) {
-        return;
+        return StepResult::SongGoesOn;
     }
     ShowStepLyric(s + 2);
 
-    int last = 0;
-    for (int k = 1;; ++k) {
-        if (!PumpEvents()) {
-            return;
-        }
-        if (parts_.roll.StepNoteCode(state.currentStep, k) == kAbsent) {
-            break;
-        }
-        last = k;
+    // The speaker plays one tone: the last numbered note, read again.
+    const auto count = parts_.roll.ReadStepNotes(
+        state.currentStep, [this] { return PumpEvents(); }, [](int, int) {});
+    if (!count) {
+        return StepResult::SongGoesOn;
     }
-    const int code = parts_.roll.StepNoteCode(state.currentStep, last);
+    const int code = parts_.roll.StepNoteCode(state.currentStep, *count);
     if (code != kAbsent) {
         parts_.keys.LightKey(Shifted(code));
-        litShifts_.KeyLit(last, state.transpose);
+        litShifts_.KeyLit(*count, state.transpose);
         SpeakerStepTone(code + state.transpose);
     }
 
-    if (AtSongEnd()) {
-        FinishSong();
-        parts_.tone.StopTone();
+    if (!AtSongEnd()) {
+        return StepResult::SongGoesOn;
     }
+    parts_.tone.StopTone();
+    return StepResult::SongEnded;
 }
 
-void StepSequencer::SpeakerMelodyTick() {
+StepResult StepSequencer::SpeakerMelodyTick() {
     if (parts_.os.WindowsPlatform() != OsVersion::kSpeakerFamily) {
-        return;
+        return StepResult::SongGoesOn;
     }
     PlaybackState& state = parts_.state;
     const int s = state.currentStep;
     if (!AdvanceStep(false)) {
-        return;
+        return StepResult::SongGoesOn;
     }
     if (parts_.roll.StepMelodyCode(s + 1) != kAbsent) {
         parts_.tone.StopTone();
@@ -238,14 +228,15 @@ void StepSequencer::SpeakerMelodyTick() {
         parts_.tone.PlayTone(static_cast<float>(NoteToFrequency(note)), kMelodyToneMs);
     }
 
-    if (AtSongEnd()) {
-        FinishSong();
-        parts_.tone.StopTone();
+    if (!AtSongEnd()) {
+        return StepResult::SongGoesOn;
     }
+    parts_.tone.StopTone();
+    return StepResult::SongEnded;
 }
 
 void StepSequencer::SpeakerStepTone(int value) {
-    const int frequency = NoteToFrequency(value % 100);
+    const int frequency = NoteToFrequency(NoteOfCode(value));
     if (frequency == -1) {
         return;
     }
@@ -253,15 +244,6 @@ void StepSequencer::SpeakerStepTone(int value) {
     const double exact = (value + 100) / 100.0 * parts_.clock.intervalMs();
     const double duration = std::min<double>(std::nearbyint(exact), kLongestToneMs);
     parts_.tone.PlayTone(static_cast<float>(frequency), static_cast<int>(duration));
-}
-
-void StepSequencer::FinishSong() {
-    parts_.clock.Stop();
-    if (parts_.songFinished) {
-        parts_.songFinished();
-    }
-    parts_.state.currentStep = 0;
-    parts_.lyrics.ShowIdleText();
 }
 
 void StepSequencer::ScheduleTail(int lastStep) {

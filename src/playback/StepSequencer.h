@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -17,37 +16,40 @@
 
 namespace rollavox {
 
-// Everything a tick reads and drives, owned elsewhere.
+// Everything a step reads and drives, owned elsewhere.
 struct SequencerParts {
     SongRoll& roll;
     PlaybackState& state;
     MidiOut& midi;
     ToneOut& tone;
-    StepClock& clock;
+    const StepClock& clock;
     LyricsView& lyrics;
     KeyLights& keys;
     const OsVersion& os;
     EventPump pumpEvents;
-    // The transport's part of the end of a song: OPEN enabled, PAUSE and RESET disabled.
-    std::function<void()> songFinished;
 };
 
-// Plays the open roll one step per tick of the step clock: full accompaniment or melody, over
-// MIDI or on the speaker tone. Owns no timer of its own for the steps; the clock calls Tick.
+// Whether the song goes on after a step.
+enum class StepResult { SongGoesOn, SongEnded };
+
+// Plays the open roll one step at a time: full accompaniment or melody, over MIDI or on the
+// speaker tone, whichever the output is when the step plays. It owns no timer for the steps: the
+// song player calls Tick on each tick of its step clock, and ends the run once the last step has
+// played and its sound has been let go.
 class StepSequencer {
   public:
     // tailTimer switches off, after the end of a song, the notes whose length has not yet run.
     StepSequencer(SequencerParts parts, OneShotTimer& tailTimer);
 
-    void Tick(StepMode mode);
-    // The step interval: the roll's "Tempo" plus the tempo offset, read anew.
-    void ApplySongTempo();
+    StepResult Tick(StepMode mode);
+    // The notes still sounding after the end of a song get no note-off from it any more.
+    void CancelTail();
 
   private:
-    void RythmTick();
-    void MelodyTick();
-    void SpeakerRythmTick();
-    void SpeakerMelodyTick();
+    StepResult AccompanimentTick();
+    StepResult MelodyTick();
+    StepResult SpeakerAccompanimentTick();
+    StepResult SpeakerMelodyTick();
 
     // The phases every tick begins with: the previous step's keys dark, its velocity change
     // (MIDI only), the step counted. False when the tick's run was stopped meanwhile.
@@ -60,13 +62,13 @@ class StepSequencer {
     void ApplyStepVolume(int step);
     void ShowStepLyric(int step);
     void ExpireNotes();
+    void StartNote(int key, int code);
     void EndPreviousMelodyNote();
     void SpeakerStepTone(int value);
-    void FinishSong();
     void ScheduleTail(int lastStep);
     void OnTailTimer();
 
-    int Shifted(int code) const { return (code + parts_.state.transpose) % 100; }
+    int Shifted(int code) const { return NoteOfCode(code + parts_.state.transpose); }
 
     SequencerParts parts_;
     OneShotTimer& tailTimer_;

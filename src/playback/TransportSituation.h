@@ -44,4 +44,11 @@ class TransportLabelsView {
     virtual void ShowEnabledLabels(const TransportLabelStates& states) = 0;
 };
 
+// The transposition window's bar, which RESET sets back to 0 with the shift.
+class TranspositionBar {
+  public:
+    virtual ~TranspositionBar() = default;
+    virtual void ClearTransposition() = 0;
+};
+
 }  // namespace rollavox

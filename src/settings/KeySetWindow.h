@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "playback/TransportSituation.h"
 #include "settings/Transposition.h"
 
 namespace rollavox {
@@ -11,12 +12,12 @@ namespace rollavox {
 // "Transpose key up or down by half steps.": the roll's key and a bar from -6 to 6 that takes
 // effect with OK. It hides rather than closes; after a close with the close box it is placed
 // on the screen again at its next showing.
-class KeySetWindow final : public QWidget, private TranspositionView {
+class KeySetWindow final : public QWidget, public TranspositionBar, private TranspositionView {
   public:
     KeySetWindow(PlaybackState& state, SongRoll& roll, QWidget* parent = nullptr);
 
     // RESET on the main window has cleared the shift.
-    void ClearTransposition() { transposition_.ClearBar(); }
+    void ClearTransposition() override { transposition_.ClearBar(); }
 
     void setVisible(bool visible) override;
 

@@ -55,7 +55,6 @@ void OutputSelection::OpenFailed(int result) {
         parts_.quitNow();
         return;
     }
-    parts_.state.pcSpeakerMode = true;
     SwitchToSpeaker();
 }
 
@@ -70,31 +69,25 @@ void OutputSelection::SwitchToMidi() {
         return;
     }
     parts_.menus.SetSpeakerChecks(true, false);
-    // A song playing on the speaker goes on over MIDI from the step it has reached.
-    if (parts_.clock.IsRunning(StepMode::SpkRythm)) {
-        parts_.clock.Stop();
-        parts_.clock.Start(StepMode::Rythm);
-    } else if (parts_.clock.IsRunning(StepMode::PCSpk)) {
-        parts_.clock.Stop();
-        parts_.clock.Start(StepMode::Melody);
-    }
-    parts_.state.pcSpeakerMode = false;
+    UseSpeaker(false);
     parts_.tone.StopTone();
     parts_.menus.ShowMidiControls(true);
 }
 
 void OutputSelection::SwitchToSpeaker() {
     parts_.menus.SetSpeakerChecks(false, true);
-    if (parts_.clock.IsRunning(StepMode::Rythm)) {
-        parts_.clock.Stop();
-        parts_.clock.Start(StepMode::SpkRythm);
-    } else if (parts_.clock.IsRunning(StepMode::Melody)) {
-        parts_.clock.Stop();
-        parts_.clock.Start(StepMode::PCSpk);
-    }
     parts_.menus.ShowMidiControls(false);
-    parts_.state.pcSpeakerMode = true;
+    UseSpeaker(true);
     parts_.midi.AllNotesOff();
+}
+
+// A song that plays goes on on the output now chosen, from the step it has reached.
+void OutputSelection::UseSpeaker(bool speaker) {
+    if (parts_.state.pcSpeakerMode == speaker) {
+        return;
+    }
+    parts_.state.pcSpeakerMode = speaker;
+    parts_.player.OutputSwitched();
 }
 
 }  // namespace rollavox

@@ -6,7 +6,7 @@
 
 #include "platform/OsVersion.h"
 #include "playback/PlaybackState.h"
-#include "playback/StepClock.h"
+#include "playback/SongPlayer.h"
 #include "sound/MidiOut.h"
 #include "sound/ToneOut.h"
 
@@ -49,7 +49,7 @@ struct OutputSelectionParts {
     MidiBackend& backend;
     ToneOut& tone;
     PlaybackState& state;
-    StepClock& clock;
+    SongPlayer& player;
     const OsVersion& os;
     OutputMenusView& menus;
     ChannelControls& controls;
@@ -79,6 +79,7 @@ class OutputSelection {
 
   private:
     void OpenFailed(int result);
+    void UseSpeaker(bool speaker);
     bool SpeakerFamily() const { return parts_.os.WindowsPlatform() == OsVersion::kSpeakerFamily; }
 
     OutputSelectionParts parts_;

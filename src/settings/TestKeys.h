@@ -1,8 +1,6 @@
 #pragma once
 
-#include "playback/PlaybackState.h"
-#include "sound/MidiOut.h"
-#include "sound/ToneOut.h"
+#include "playback/NoteVoice.h"
 
 namespace rollavox {
 
@@ -15,16 +13,15 @@ class TestKeys {
         return key == 1 || key == 3 || key == 6 || key == 8 || key == 10;
     }
 
+    // The test keyboard shows its presses itself, so its voice lights nothing.
     TestKeys(MidiOut& midi, ToneOut& tone, const PlaybackState& state)
-        : midi_(midi), tone_(tone), state_(state) {}
+        : voice_(midi, tone, state) {}
 
-    void Press(int key);
-    void Release(int key);
+    void Press(int key) { voice_.StartTestKey(key); }
+    void Release(int key) { voice_.StopTestKey(key); }
 
   private:
-    MidiOut& midi_;
-    ToneOut& tone_;
-    const PlaybackState& state_;
+    NoteVoice voice_;
 };
 
 }  // namespace rollavox

@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/QtOneShotTimer.h"
 #include "sound/RecordingMidiBackend.h"
 #include "sound/RecordingToneOut.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeTime.h"
 #include "support/TempFolder.h"
 
 namespace rollavox::testing {
 
-// The whole program on recording devices and dialogs, in a temporary program folder.
+// The whole program on recording devices and dialogs, in a temporary program folder, on time
+// that moves only when the test fires the program's timers.
 class ApplicationTest : public ::testing::Test {
   protected:
     // Four steps of 20 ms, one note each, under a title and two lines of words.
@@ -31,6 +34,8 @@ class ApplicationTest : public ::testing::Test {
             .platformFamily = family,
             .programFolder = folder.path(),
             .dialogs = *dialogBoxes,
+            .clock = *clock,
+            .timers = *timers,
             .startSoundSettings =
                 [this] {
                     ++soundSettingsStarts;
@@ -42,6 +47,11 @@ class ApplicationTest : public ::testing::Test {
             .synthSoundLost = [this] { return soundLost; },
             .chooseRoll = [this](const std::filesystem::path&) { return chosenRoll; },
         };
+    }
+    // For tests against real devices and desktops: the steady clock and window timers.
+    void UseRealTime() {
+        clock = &realTime;
+        timers = &realTimers;
     }
     // Lets the event loop run until the condition holds or two seconds pass.
     template <typename Condition>
@@ -63,8 +73,15 @@ class ApplicationTest : public ::testing::Test {
         return on;
     }
 
+    FakeClock fakeTime;
+    FakeTimers fakeTimers{fakeTime};
+    SteadyClock realTime;
+    QtTimerFactory realTimers{realTime};
+    const MonotonicClock* clock = &fakeTime;
+    TimerFactory* timers = &fakeTimers;
     TempFolder folder;
-    RecordingMidiBackend backend;
+    // Each message carries the fake clock's time, which moves only on fake time.
+    RecordingMidiBackend backend{&fakeTime};
     // What the program plays through; tests of real devices point it elsewhere.
     MidiBackend* midiBackend = &backend;
     RecordingToneOut tone;

@@ -3,19 +3,48 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 
 #include "app/AppFixture.h"
+#include "app/ProgramDriver.h"
 #include "sound/MidiResult.h"
-#include "support/LabelClicks.h"
 #include "support/ScopedEnvironment.h"
-#include "windows/LyricsBox.h"
 #include "windows/TransportLabel.h"
 
 namespace rollavox {
 namespace {
 
-using testing::ApplicationTest;
+using namespace std::chrono_literals;
+using Strings = std::vector<std::string>;
+namespace names = timer_names;
+
+class ApplicationTest : public testing::ApplicationTest {
+  protected:
+    testing::ProgramDriver Driver(Application& app) {
+        return testing::ProgramDriver(app, fakeTime, fakeTimers, dialogs);
+    }
+    // The messages sent since the last look.
+    Strings Sent() {
+        Strings sent = backend.MessageHex();
+        backend.ClearEvents();
+        return sent;
+    }
+    static bool Enabled(Application& app, TransportLabelId label) {
+        return app.piano().label(label).isEnabled();
+    }
+    // Where the transposition window's bar stands, shown or not.
+    static int KeyScroll() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (const auto* bar = window->findChild<QScrollBar*>(QStringLiteral("KeyScroll"))) {
+                return bar->value();
+            }
+        }
+        ADD_FAILURE() << "no transposition bar";
+        return 0;
+    }
+};
 
 TEST_F(ApplicationTest, StartUpOpensTheMapperThenSetsTheFirstInstrument) {
     backend.portNames = {"Port A", "Port B"};
@@ -47,6 +76,7 @@ TEST_F(ApplicationTest, AFailedOpenOnTheSpeakerFamilyGoesOnWithTheSpeaker) {
     EXPECT_TRUE(app.Start());
     EXPECT_TRUE(app.state().pcSpeakerMode);
     EXPECT_TRUE(app.opening().isVisible());
+    EXPECT_FALSE(fakeTimers.Armed(names::kIntro));  // no intro tune on the speaker
 }
 
 // Yes asks for the sound settings and ends the program, whichever family it is.
@@ -67,21 +97,127 @@ TEST_F(ApplicationTest, AFailedOpenAnsweredYesEnds) {
 TEST_F(ApplicationTest, ASongOpensPlaysAndEndsInTheMainWindow) {
     chosenRoll = folder.Write("song.rvx", kFourStepSong).string();
     Application app(Services());
+    testing::ProgramDriver driver = Driver(app);
     ASSERT_TRUE(app.Start());
-    testing::ClickLabel(app.opening(), "START");
+    ASSERT_TRUE(driver.Click("START"));
     ASSERT_TRUE(app.piano().isVisible());
     EXPECT_FALSE(app.opening().isVisible());
 
-    emit app.piano().openClicked();
-    EXPECT_EQ(app.piano().lyrics().toPlainText().toStdString(),
-              "Test Song\nfirst line\nsecond line\n");
+    ASSERT_TRUE(driver.Click("OPEN"));
+    EXPECT_EQ(driver.Lyrics(), "Test Song\nfirst line\nsecond line\n");
     backend.ClearEvents();
-    emit app.piano().playClicked();
-    ASSERT_TRUE(WaitFor([&] { return NotesOn().size() == 4; }));
-    EXPECT_EQ(NotesOn(), (std::vector<std::string>{"90 3C 78", "90 3E 78", "90 40 78",
-                                                   "90 41 78"}));  // 120: the main window is active
-    ASSERT_TRUE(WaitFor([&] { return app.state().currentStep == 0; }));
-    EXPECT_EQ(app.piano().lyrics().textCursor().selectedText().toStdString(), "ROLLAVOX");
+    ASSERT_TRUE(driver.Click("PLAY"));
+    driver.RunFor(1s);
+    EXPECT_EQ(NotesOn(), (Strings{"90 3C 78", "90 3E 78", "90 40 78",
+                                  "90 41 78"}));  // 120: the main window is active
+    EXPECT_EQ(app.state().currentStep, 0);
+    EXPECT_EQ(driver.Highlighted(), "ROLLAVOX");
+    EXPECT_FALSE(driver.Armed(names::kStep));
+}
+
+// A song of nine steps with a numbered note and a melody note each, under a title and four lines
+// of words that move on at steps 1, 3 and 5.
+constexpr const char* kNineStepSong =
+    "[0]\nTitle=Stepped Song\nLines=3\nTempo=100\nLength=9\nIntro=4\n"
+    "[Words]\n0=first line\n1=second line\n2=third line\n3=fourth line\n"
+    "[1]\n1=60\nM=72\n[2]\n1=62\nM=74\nL=1\n[3]\n1=64\nM=76\n[4]\n1=65\nM=77\nL=2\n"
+    "[5]\n1=67\nM=79\n[6]\n1=69\nM=81\nL=3\n[7]\n1=71\nM=83\n[8]\n1=72\nM=84\n"
+    "[9]\n1=74\nM=86\n";
+
+// Everything a user does with a song, through the real windows and wiring, each of the program's
+// timers fired when the test says.
+TEST_F(ApplicationTest, TheWholeProgramStepsThroughASongOnItsTimers) {
+    chosenRoll = folder.Write("song.rvx", kNineStepSong).string();
+    Application app(Services());
+    testing::ProgramDriver driver = Driver(app);
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(driver.Armed(names::kIntro));
+    ASSERT_TRUE(driver.Click("START"));
+    EXPECT_FALSE(driver.Armed(names::kIntro));
+
+    ASSERT_TRUE(driver.Click("OPEN"));
+    EXPECT_EQ(driver.Lyrics(), "Stepped Song\nfirst line\nsecond line\nthird line\nfourth line\n");
+    EXPECT_EQ(driver.Highlighted(), "Stepped Song\n");
+    Sent();
+
+    // PLAY: the accompaniment, the words a step ahead of it.
+    ASSERT_TRUE(driver.Click("PLAY"));
+    EXPECT_FALSE(Enabled(app, TransportLabelId::Play));
+    EXPECT_TRUE(Enabled(app, TransportLabelId::Pause));
+    const auto played = driver.Now();
+    ASSERT_TRUE(driver.Fire(names::kStep));
+    EXPECT_EQ(driver.Now() - played, 100ms);
+    EXPECT_EQ(Sent(), (Strings{"90 3C 78"}));
+    EXPECT_EQ(driver.Highlighted(), "second line\n");
+    ASSERT_TRUE(driver.Fire(names::kStep));
+    EXPECT_EQ(Sent(), (Strings{"80 3C 00", "90 3E 78"}));
+
+    // Faster: the song halts for a second and goes on 15 ms a step quicker.
+    ASSERT_TRUE(driver.Click("MIDI"));
+    ASSERT_TRUE(driver.Choose("Faster"));
+    EXPECT_FALSE(driver.Armed(names::kStep));
+    ASSERT_TRUE(driver.Fire(names::kTempoResume));
+    const auto resumed = driver.Now();
+    ASSERT_TRUE(driver.Fire(names::kStep));
+    EXPECT_EQ(driver.Now() - resumed, 85ms);
+    EXPECT_EQ(Sent(), (Strings{"80 3E 00", "90 40 78"}));
+    EXPECT_EQ(driver.Highlighted(), "third line\n");
+
+    // The song key two half steps up.
+    ASSERT_TRUE(driver.Click("Set Song Key"));
+    ASSERT_TRUE(driver.Scroll("KeyScroll", 2));
+    ASSERT_TRUE(driver.Click("OK"));
+    EXPECT_EQ(app.state().transpose, 2);
+    ASSERT_TRUE(driver.Fire(names::kStep));
+    EXPECT_EQ(Sent(), (Strings{"80 40 00", "90 43 78"}));
+
+    // PAUSE silences the channel; MELODY goes on from the next step, ending the note that step 4
+    // started with its own shift.
+    ASSERT_TRUE(driver.Click("PAUSE"));
+    const Strings silence = Sent();
+    EXPECT_EQ(silence.size(), 99u);
+    EXPECT_EQ(std::count(silence.begin(), silence.end(), "80 43 00"), 1);
+    EXPECT_FALSE(driver.Armed(names::kStep));
+    EXPECT_TRUE(Enabled(app, TransportLabelId::Melody));
+    ASSERT_TRUE(driver.Click("MELODY"));
+    ASSERT_TRUE(driver.Fire(names::kStep));
+    EXPECT_EQ(Sent(), (Strings{"80 4F 00", "90 51 78"}));
+    EXPECT_EQ(driver.Highlighted(), "fourth line\n");
+
+    // RESET: silence, the idle text, the shift back to 0, only OPEN left.
+    ASSERT_TRUE(driver.Click("RESET"));
+    EXPECT_EQ(Sent().size(), 99u);
+    EXPECT_EQ(driver.Highlighted(), "ROLLAVOX");
+    EXPECT_EQ(app.state().transpose, 0);
+    EXPECT_EQ(KeyScroll(), 0);
+    EXPECT_FALSE(driver.Armed(names::kStep));
+    EXPECT_TRUE(Enabled(app, TransportLabelId::Open));
+    EXPECT_FALSE(Enabled(app, TransportLabelId::Play));
+    EXPECT_FALSE(Enabled(app, TransportLabelId::Reset));
+
+    // EXIT: the port silenced and closed, then the exit offer counts ten seconds down.
+    ASSERT_TRUE(driver.Click("EXIT"));
+    EXPECT_FALSE(backend.isOpen());
+    EXPECT_TRUE(app.exitOffer().isVisible());
+    for (int second = 1; second <= 9; ++second) {
+        ASSERT_TRUE(driver.Fire(names::kExitOffer));
+    }
+    EXPECT_FALSE(app.ended());
+    ASSERT_TRUE(driver.Fire(names::kExitOffer));
+    EXPECT_TRUE(app.ended());
+}
+
+// The start screen plays the Intro roll beside the program, a step each tick, until START.
+TEST_F(ApplicationTest, TheIntroTunePlaysUntilStart) {
+    folder.Write("Intro", "[1]\n1=60\n[2]\n1=64\n");
+    Application app(Services());
+    testing::ProgramDriver driver = Driver(app);
+    ASSERT_TRUE(app.Start());
+    Sent();
+    driver.RunFor(500ms);
+    EXPECT_EQ(Sent(), (Strings{"90 3C 78", "80 3C 00", "90 40 78"}));
+    ASSERT_TRUE(driver.Click("START"));
+    EXPECT_FALSE(driver.Armed(names::kIntro));
 }
 
 // The port goes once the song has begun: every call on it fails from then on, even the
@@ -89,23 +225,26 @@ TEST_F(ApplicationTest, ASongOpensPlaysAndEndsInTheMainWindow) {
 TEST_F(ApplicationTest, APortThatVanishesInMidSongLetsTheSongEndAndTheProgramExit) {
     chosenRoll = folder.Write("song.rvx", kFourStepSong).string();
     Application app(Services());
+    testing::ProgramDriver driver = Driver(app);
     ASSERT_TRUE(app.Start());
-    testing::ClickLabel(app.opening(), "START");
-    emit app.piano().openClicked();
+    ASSERT_TRUE(driver.Click("START"));
+    ASSERT_TRUE(driver.Click("OPEN"));
     backend.ClearEvents();
-    emit app.piano().playClicked();
-    ASSERT_TRUE(WaitFor([&] { return !NotesOn().empty(); }));
+    ASSERT_TRUE(driver.Click("PLAY"));
+    ASSERT_TRUE(driver.Fire(names::kStep));
+    ASSERT_FALSE(NotesOn().empty());
     backend.shortResult = midi_result::kError;
     backend.longResult = midi_result::kError;
     backend.resetResult = midi_result::kError;
     backend.closeResult = midi_result::kError;
 
-    ASSERT_TRUE(WaitFor([&] { return app.state().currentStep == 0; }));
-    EXPECT_EQ(app.piano().lyrics().textCursor().selectedText().toStdString(), "ROLLAVOX");
-    EXPECT_TRUE(app.piano().label(TransportLabelId::Open).isEnabled());
-    EXPECT_FALSE(app.piano().label(TransportLabelId::Pause).isEnabled());
+    driver.RunFor(1s);
+    EXPECT_EQ(app.state().currentStep, 0);
+    EXPECT_EQ(driver.Highlighted(), "ROLLAVOX");
+    EXPECT_TRUE(Enabled(app, TransportLabelId::Open));
+    EXPECT_FALSE(Enabled(app, TransportLabelId::Pause));
 
-    emit app.piano().exitClicked();
+    ASSERT_TRUE(driver.Click("EXIT"));
     EXPECT_TRUE(app.exitOffer().isVisible());
     EXPECT_FALSE(app.ended());
 }
@@ -117,16 +256,18 @@ TEST_F(ApplicationTest, WithoutIntroOrATempFolderTheStartScreenStillLeadsToASong
     testing::ScopedEnvironment noTemp("TMPDIR", (folder / "missing").string());
     chosenRoll = folder.Write("song.rvx", kFourStepSong).string();
     Application app(Services());
+    testing::ProgramDriver driver = Driver(app);
     ASSERT_TRUE(app.Start());
     EXPECT_TRUE(app.opening().isVisible());
-    QTest::qWait(600);  // a few beats of the intro tune
+    driver.RunFor(600ms);  // a few beats of the intro tune and the cursor trail
     EXPECT_TRUE(NotesOn().empty());
 
-    testing::ClickLabel(app.opening(), "START");
+    ASSERT_TRUE(driver.Click("START"));
     ASSERT_TRUE(app.piano().isVisible());
-    emit app.piano().openClicked();
-    emit app.piano().playClicked();
-    EXPECT_TRUE(WaitFor([&] { return NotesOn().size() == 4; }));
+    ASSERT_TRUE(driver.Click("OPEN"));
+    ASSERT_TRUE(driver.Click("PLAY"));
+    driver.RunFor(1s);
+    EXPECT_EQ(NotesOn().size(), 4u);
     EXPECT_TRUE(dialogs.messages.empty());
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
@@ -137,28 +278,34 @@ TEST_F(ApplicationTest, WithoutIntroOrATempFolderTheStartScreenStillLeadsToASong
 
 TEST_F(ApplicationTest, ExitFromTheMainWindowClosesThePortAndOffersTheOrderForm) {
     Application app(Services());
+    testing::ProgramDriver driver = Driver(app);
     ASSERT_TRUE(app.Start());
-    testing::ClickLabel(app.opening(), "START");
+    ASSERT_TRUE(driver.Click("START"));
     backend.ClearEvents();
-    emit app.piano().exitClicked();
+    ASSERT_TRUE(driver.Click("EXIT"));
     ASSERT_FALSE(backend.events().empty());
     EXPECT_EQ(backend.events().front().kind, RecordingMidiBackend::Kind::Reset);
     EXPECT_FALSE(backend.isOpen());
     EXPECT_TRUE(app.exitOffer().isVisible());
     EXPECT_FALSE(app.ended());
+    driver.RunFor(10s);
+    EXPECT_TRUE(app.ended());
 }
 
 TEST_F(ApplicationTest, ExitFromTheStartScreenClosesThePortAndOffersTheOrderForm) {
     Application app(Services());
+    testing::ProgramDriver driver = Driver(app);
     ASSERT_TRUE(app.Start());
-    testing::ClickLabel(app.opening(), "EXIT");
+    ASSERT_TRUE(driver.Click("EXIT"));
     EXPECT_FALSE(backend.isOpen());
     EXPECT_TRUE(app.exitOffer().isVisible());
     EXPECT_FALSE(app.opening().isVisible());
+    EXPECT_FALSE(driver.Armed(names::kIntro));
 }
 
 // The built-in synthesizer's sound goes in mid-song: one message says so without stopping the
-// song, and goes when the sound is back; a later loss is told again.
+// song, and goes when the sound is back; a later loss is told again. The sound is watched in
+// real time, the song steps on fake time.
 TEST_F(ApplicationTest, ALostSoundIsToldOnceWhileTheSongPlaysOn) {
     const auto notices = [] {
         int shown = 0;
@@ -175,16 +322,18 @@ TEST_F(ApplicationTest, ALostSoundIsToldOnceWhileTheSongPlaysOn) {
     }
     chosenRoll = folder.Write("song.rvx", song).string();
     Application app(Services());
+    testing::ProgramDriver driver = Driver(app);
     ASSERT_TRUE(app.Start());
-    testing::ClickLabel(app.opening(), "START");
-    emit app.piano().openClicked();
-    emit app.piano().playClicked();
+    ASSERT_TRUE(driver.Click("START"));
+    ASSERT_TRUE(driver.Click("OPEN"));
+    ASSERT_TRUE(driver.Click("PLAY"));
+    driver.RunFor(300ms);
     soundLost = true;
     ASSERT_TRUE(WaitFor([&] { return notices() == 1; }));
     EXPECT_FALSE(app.soundLossNotice().shown()->isModal());
     const std::size_t notesBefore = NotesOn().size();
-    ASSERT_LT(notesBefore, 30u) << "the song should still be playing";
-    EXPECT_TRUE(WaitFor([&] { return NotesOn().size() > notesBefore; }));
+    driver.RunFor(300ms);
+    EXPECT_EQ(NotesOn().size(), notesBefore + 3) << "the song plays on under the message";
 
     app.soundLossNotice().shown()->close();  // the user has read it
     QTest::qWait(600);

@@ -24,6 +24,8 @@ const std::string& DesktopFailure();
 // stacking and key auto-repeat; openbox manages them when a test asks for it.
 class DesktopTest : public ApplicationTest {
   protected:
+    DesktopTest() { UseRealTime(); }
+
     void SetUp() override {
         if (RunDesktop() == nullptr) {
             GTEST_SKIP() << DesktopFailure();

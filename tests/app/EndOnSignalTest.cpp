@@ -37,7 +37,10 @@ struct SignalCase : NamedCase {
 class EndOnSignalOnAPort : public testing::ApplicationTest,
                            public ::testing::WithParamInterface<SignalCase> {
   protected:
-    EndOnSignalOnAPort() { midiBackend = &devices_; }
+    EndOnSignalOnAPort() {
+        midiBackend = &devices_;
+        UseRealTime();
+    }
 
     void SetUp() override {
         const auto started = peer_.Start();

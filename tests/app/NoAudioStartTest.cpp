@@ -29,7 +29,10 @@ struct NoAudioCase : NamedCase {
 class NoAudioStart : public testing::ApplicationTest,
                      public ::testing::WithParamInterface<NoAudioCase> {
   protected:
-    NoAudioStart() { midiBackend = &realDevices; }
+    NoAudioStart() {
+        midiBackend = &realDevices;
+        UseRealTime();
+    }
 
     // The SoundFont search looks where the fonts usually lie; without one installed it finds
     // only an empty folder.

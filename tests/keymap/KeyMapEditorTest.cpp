@@ -129,10 +129,11 @@ class KeyMapEditorTest : public ::testing::Test {
     RecordingToneOut tone;
     PlaybackState state;
     testing::FakeKeyLights keys;
+    NoteVoice voice{midi, tone, state, keys};
     FakeEditorView view;
     std::vector<std::filesystem::path> opened;
     KeyMapEditor editor{
-        KeyMapEditorParts{keyMap, midi, tone, state, keys, view, folder.path(),
+        KeyMapEditorParts{keyMap, voice, view, folder.path(),
                           [this](const std::filesystem::path& path) { opened.push_back(path); }}};
 };
 

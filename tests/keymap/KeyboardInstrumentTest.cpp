@@ -34,7 +34,8 @@ class KeyboardInstrumentTest : public ::testing::Test {
     RecordingToneOut tone;
     PlaybackState state;
     testing::FakeKeyLights keys;
-    KeyboardInstrument instrument{keyMap, held, midi, tone, state, keys};
+    NoteVoice voice{midi, tone, state, keys};
+    KeyboardInstrument instrument{keyMap, held, voice};
 };
 
 TEST_F(KeyboardInstrumentTest, AHeldKeySoundsItsChordOnceAroundAnEmptyEntry) {

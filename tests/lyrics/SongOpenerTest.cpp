@@ -5,7 +5,6 @@
 
 #include "lyrics/SongOpener.h"
 #include "playback/SequencerFixture.h"
-#include "playback/Transport.h"
 #include "support/JunkBytes.h"
 #include "support/UnicodeFiles.h"
 
@@ -26,17 +25,13 @@ class SongOpenerTest : public testing::SequencerFixture {
     }
     // None of these rolls has a "Length": the first tick ends the song.
     void ExpectOneStepSong() {
-        transport.PlayClicked();
+        player.PlayClicked();
         RunUntil(1000);
-        EXPECT_EQ(songsFinished, 1);
-        EXPECT_TRUE(lyrics.idle);
+        EXPECT_TRUE(SongEnded());
     }
 
     std::string chosen;
-    testing::FakeTransportLabels labels;
-    Transport transport{
-        TransportParts{roll, state, midi, tone, clock, lyrics, keys, labels, os, {}, {}}};
-    SongOpener opener{roll, state, sequencer, transport, lyrics, [this] { return chosen; }};
+    SongOpener opener{roll, state, player, lyrics, [this] { return chosen; }};
 };
 
 std::string Repeated(std::string_view piece, int times) {
@@ -103,11 +98,11 @@ class MarkedRollOpening : public SongOpenerTest,
 TEST_P(MarkedRollOpening, ShowsItsRealCharactersAndPlaysEveryStep) {
     Choose(folder.Write("marked.rvx", GetParam().bytes));
     EXPECT_EQ(lyrics.text, "\u00C7a ira \u266A\r\nGr\u00FC\u00DFe\r\n\u201Cquoted\u201D\r\n");
-    transport.PlayClicked();
+    player.PlayClicked();
     RunUntil(1000);
     EXPECT_EQ(Notes(),
               (std::vector<std::string>{"100 on 60", "200 off 60", "200 on 62", "300 off 62"}));
-    EXPECT_EQ(songsFinished, 1);
+    EXPECT_TRUE(SongEnded());
 }
 
 const std::string kMarkedRollUtf8 =

@@ -58,29 +58,33 @@ class BadRoll : public testing::SequencerFixture {
     }
     // The end of a song as the user sees it: the timer off, the idle text, back at the start.
     void ExpectEnded() const {
-        EXPECT_EQ(songsFinished, 1);
-        EXPECT_FALSE(clock.runningMode().has_value());
+        EXPECT_EQ(labels.shown, EnabledLabels(TransportSituation::Idle));
+        EXPECT_FALSE(player.runningMode().has_value());
         EXPECT_TRUE(lyrics.idle);
         EXPECT_EQ(state.currentStep, 0);
     }
 };
 
-constexpr StepMode kEveryMode[] = {StepMode::Rythm, StepMode::Melody, StepMode::SpkRythm,
-                                   StepMode::PCSpk};
+// A way a song plays: a mode, over MIDI or on the speaker.
+struct PlayWay {
+    StepMode mode;
+    bool speaker;
+    const char* name;
+};
 
-std::string ModeName(StepMode mode) {
-    switch (mode) {
-        case StepMode::Rythm:
-            return "Rythm";
-        case StepMode::Melody:
-            return "Melody";
-        case StepMode::SpkRythm:
-            return "SpkRythm";
-        case StepMode::PCSpk:
-            return "PCSpk";
+constexpr PlayWay kAccompaniment{StepMode::Accompaniment, false, "Accompaniment"};
+constexpr PlayWay kMelody{StepMode::Melody, false, "Melody"};
+constexpr PlayWay kSpeakerAccompaniment{StepMode::Accompaniment, true, "SpeakerAccompaniment"};
+constexpr PlayWay kSpeakerMelody{StepMode::Melody, true, "SpeakerMelody"};
+constexpr PlayWay kEveryWay[] = {kAccompaniment, kMelody, kSpeakerAccompaniment, kSpeakerMelody};
+
+class BadRollPlayed : public BadRoll {
+  protected:
+    void Start(PlayWay way) {
+        state.pcSpeakerMode = way.speaker;
+        BadRoll::Start(way.mode);
     }
-    return "";
-}
+};
 
 std::string BinaryJunk() {
     return testing::JunkBytes(64 * 1024);
@@ -89,10 +93,11 @@ std::string BinaryJunk() {
 struct UnreadableCase {
     const char* name;
     std::string (*bytes)();
-    StepMode mode;
+    PlayWay way;
 };
 
-class UnreadableRoll : public BadRoll, public ::testing::WithParamInterface<UnreadableCase> {};
+class UnreadableRoll : public BadRollPlayed,
+                       public ::testing::WithParamInterface<UnreadableCase> {};
 
 // Nothing in such a file is a header or a step: the defaults apply, and without "Length" the
 // first tick ends the song.
@@ -100,8 +105,8 @@ TEST_P(UnreadableRoll, OpensWithTheDefaultsAndEndsOnTheFirstTick) {
     OpenRoll(GetParam().bytes());
     EXPECT_EQ(roll.SongTitle(), "Untitled");
     EXPECT_EQ(roll.SongLength(), -1);
-    EXPECT_EQ(clock.intervalMs(), StepClock::kMinIntervalMs);
-    Start(GetParam().mode);
+    EXPECT_EQ(player.intervalMs(), StepClock::kMinIntervalMs);
+    Start(GetParam().way);
     RunUntil(1000);
     ExpectEnded();
     EXPECT_TRUE(NotesStarted().empty());
@@ -110,12 +115,12 @@ TEST_P(UnreadableRoll, OpensWithTheDefaultsAndEndsOnTheFirstTick) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableRoll,
-    ::testing::Values(UnreadableCase{"Empty", [] { return std::string(); }, StepMode::Rythm},
-                      UnreadableCase{"EmptyMelody", [] { return std::string(); }, StepMode::Melody},
-                      UnreadableCase{"Junk", BinaryJunk, StepMode::Rythm},
-                      UnreadableCase{"JunkMelody", BinaryJunk, StepMode::Melody},
-                      UnreadableCase{"JunkSpeaker", BinaryJunk, StepMode::SpkRythm},
-                      UnreadableCase{"JunkSpeakerMelody", BinaryJunk, StepMode::PCSpk}),
+    ::testing::Values(UnreadableCase{"Empty", [] { return std::string(); }, kAccompaniment},
+                      UnreadableCase{"EmptyMelody", [] { return std::string(); }, kMelody},
+                      UnreadableCase{"Junk", BinaryJunk, kAccompaniment},
+                      UnreadableCase{"JunkMelody", BinaryJunk, kMelody},
+                      UnreadableCase{"JunkSpeaker", BinaryJunk, kSpeakerAccompaniment},
+                      UnreadableCase{"JunkSpeakerMelody", BinaryJunk, kSpeakerMelody}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CodeCase {
@@ -129,7 +134,7 @@ class OutlandishCodes : public BadRoll, public ::testing::WithParamInterface<Cod
 // Every started note is switched off in the end, however long its code says it lasts.
 TEST_P(OutlandishCodes, PlayWhatTheirFieldHoldsAndLeaveNothingSounding) {
     OpenRoll("[0]\nTempo=100\nLength=1\n[1]\n" + GetParam().step);
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(40000);
     EXPECT_EQ(Notes(), GetParam().notes);
     ExpectEnded();
@@ -170,7 +175,7 @@ TEST_F(BadRoll, OnlyStepsOneToLengthPlay) {
     OpenRoll(
         "[0]\nTempo=100\nLength=2\n[-5]\n1=40\n[99999999999]\n1=41\n[4294967297]\n1=42\n"
         "[65537]\n1=43\n[01]\n1=44\n[1]\n1=60\n[2]\n1=62\n[3]\n1=64\n");
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(1000);
     EXPECT_EQ(Notes(), (Strings{"100 on 60", "200 off 60", "200 on 62", "300 off 62"}));
 }
@@ -189,8 +194,8 @@ class OutlandishHeader : public BadRoll, public ::testing::WithParamInterface<He
 TEST_P(OutlandishHeader, PlaysItsStepsAtAHeldIntervalAndEnds) {
     const HeaderCase& c = GetParam();
     OpenRoll(std::string("[0]\n") + c.header + "\n[1]\n1=61\n[2]\n1=62\n[3]\n1=63\n");
-    EXPECT_EQ(clock.intervalMs(), c.intervalMs);
-    Start(StepMode::Rythm);
+    EXPECT_EQ(player.intervalMs(), c.intervalMs);
+    Start(StepMode::Accompaniment);
     RunUntil(10LL * c.intervalMs);
     ExpectEnded();
     Strings ons;
@@ -222,10 +227,10 @@ TEST_F(BadRoll, TheLongestSongPlaysEveryStepAndItsLastEndsIt) {
     OpenRoll(
         "[0]\nTempo=1\nLength=32767\n[1]\n1=60\n[16384]\n1=62\n[32767]\n1=64\n[32768]\n1=66\n"
         "[-32768]\n1=68\n");
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(32766);
     EXPECT_EQ(state.currentStep, 32766);
-    EXPECT_EQ(songsFinished, 0);
+    EXPECT_FALSE(SongEnded());
     RunUntil(32767);
     ExpectEnded();
     RunUntil(40000);
@@ -252,7 +257,7 @@ TEST_F(BadRoll, AStepOfAHundredThousandNotesPlaysAndDarkensThemAll) {
     }
     text += "1=99\n[2]\nL=0\n";
     OpenRoll(text);
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(150);
     const Strings notes = Notes();
     EXPECT_EQ(notes.size(), static_cast<std::size_t>(kNotes));
@@ -285,7 +290,7 @@ TEST_F(BadRoll, TheLargestReadableRollReadsRightFromOneParsedCopy) {
     EXPECT_EQ(roll.SongTitle(), "Big Song");
     EXPECT_EQ(roll.WordsLine(0), std::string(63, 'w'));
     EXPECT_EQ(roll.WordsLine(1), "last line");
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(1000);
     EXPECT_EQ(Notes(), (Strings{"100 on 60", "200 off 60", "200 on 62", "300 off 62", "300 on 64",
                                 "400 off 64"}));
@@ -306,7 +311,7 @@ TEST_F(BadRoll, TheLargestReadableRollReadsRightFromOneParsedCopy) {
     EXPECT_EQ(roll.StepNoteCode(3, 1), 65);
 }
 
-class DeletedRoll : public BadRoll, public ::testing::WithParamInterface<StepMode> {};
+class DeletedRoll : public BadRollPlayed, public ::testing::WithParamInterface<PlayWay> {};
 
 // The file's absence reads as an empty roll: the next tick ends the song, and what the roll
 // started is switched off as that mode's end of a song does.
@@ -324,8 +329,8 @@ TEST_P(DeletedRoll, EndsOnTheNextTickAndLeavesNothingSounding) {
     EXPECT_TRUE(ToneIsSilent());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, DeletedRoll, ::testing::ValuesIn(kEveryMode),
-                         [](const auto& info) { return ModeName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Modes, DeletedRoll, ::testing::ValuesIn(kEveryWay),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct OversizedCase {
     const char* name;
@@ -341,7 +346,7 @@ TEST_P(OversizedRoll, PlaysAsAnEmptyRoll) {
     OpenRoll(BigRoll(GetParam().bytes));
     EXPECT_EQ(roll.SongTitle(), "Untitled");
     EXPECT_EQ(roll.SongLength(), -1);
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(1000);
     ExpectEnded();
     EXPECT_TRUE(NotesStarted().empty());
@@ -356,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OversizedRoll,
 // Past the size a profile file may have, the roll reads as absent, as if it had been deleted.
 TEST_F(BadRoll, ARollGrownPastTheReadableSizeEndsOnTheNextTick) {
     OpenRoll("[0]\nTempo=100\nLength=50\n[1]\n1=460\n[2]\n1=62\n");
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(150);
     fs::resize_file(roll.songPath(), kMaxProfileFileBytes + 1);  // sparse: no disk is used
     RunUntil(250);
@@ -366,17 +371,17 @@ TEST_F(BadRoll, ARollGrownPastTheReadableSizeEndsOnTheNextTick) {
 }
 
 struct ReplaceCase {
-    StepMode mode;
+    PlayWay way;
     bool inPlace;  // rewritten through the same file rather than renamed over it
 };
 
-class ReplacedRoll : public BadRoll, public ::testing::WithParamInterface<ReplaceCase> {};
+class ReplacedRoll : public BadRollPlayed, public ::testing::WithParamInterface<ReplaceCase> {};
 
 // From the replacement on, every read gives the new file: its notes play, its own step 1
 // names the keys that go dark, and its "Length" ends the song.
 TEST_P(ReplacedRoll, PlaysOnFromTheNewFileAndEndsSoundly) {
     OpenRoll("[0]\nTempo=100\nLength=50\n[1]\n1=360\nM=60\n[2]\n1=62\nM=62\n[3]\n1=64\nM=64\n");
-    Start(GetParam().mode);
+    Start(GetParam().way);
     RunUntil(150);
     const std::string replacement =
         "[0]\nTempo=100\nLength=3\n[1]\n1=360\nM=60\n[2]\n1=70\nM=70\n[3]\n1=72\nM=72\n";
@@ -396,11 +401,11 @@ TEST_P(ReplacedRoll, PlaysOnFromTheNewFileAndEndsSoundly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ReplacedRoll,
-    ::testing::Values(ReplaceCase{StepMode::Rythm, false}, ReplaceCase{StepMode::Rythm, true},
-                      ReplaceCase{StepMode::Melody, false}, ReplaceCase{StepMode::SpkRythm, false},
-                      ReplaceCase{StepMode::PCSpk, false}),
+    ::testing::Values(ReplaceCase{kAccompaniment, false}, ReplaceCase{kAccompaniment, true},
+                      ReplaceCase{kMelody, false}, ReplaceCase{kSpeakerAccompaniment, false},
+                      ReplaceCase{kSpeakerMelody, false}),
     [](const auto& info) {
-        return ModeName(info.param.mode) + (info.param.inPlace ? "InPlace" : "Renamed");
+        return std::string(info.param.way.name) + (info.param.inPlace ? "InPlace" : "Renamed");
     });
 
 }  // namespace

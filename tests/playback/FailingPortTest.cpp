@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "playback/SequencerFixture.h"
-#include "playback/Transport.h"
 #include "sound/MidiResult.h"
 
 namespace rollavox {
@@ -55,10 +54,6 @@ class FailingPort : public testing::SequencerFixture {
         RunUntil(2000);  // the notes still sounding at the end run their length
         return lit;
     }
-
-    testing::FakeTransportLabels labels;
-    Transport transport{
-        TransportParts{roll, state, midi, tone, clock, lyrics, keys, labels, os, nullptr, nullptr}};
 };
 
 struct FaultRow {
@@ -87,9 +82,9 @@ TEST_P(PortFailure, TheSongPlaysOnToItsEnd) {
     EXPECT_EQ(PlayToTheEnd(GetParam().mode), GetParam().lit);
     EXPECT_EQ(NotesOn(), GetParam().notesOnSent);
     EXPECT_EQ(lyrics.calls, (Strings{"scroll", "line 2", "idle"}));
-    EXPECT_EQ(songsFinished, 1);
+    EXPECT_EQ(labels.shown, EnabledLabels(TransportSituation::Idle));
     EXPECT_EQ(state.currentStep, 0);
-    EXPECT_FALSE(clock.runningMode().has_value());
+    EXPECT_FALSE(player.runningMode().has_value());
     // The notes left sounding at the end were let go, though their note-offs failed.
     EXPECT_FALSE(tailTimer.due().has_value());
     for (const SoundingNote& note : state.soundingNotes) {
@@ -99,40 +94,40 @@ TEST_P(PortFailure, TheSongPlaysOnToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PortFailure,
-    ::testing::Values(FaultRow{"ChordsOnAWorkingPort", StepMode::Rythm, -1, 6, kChordsLit},
-                      FaultRow{"ChordsFailingFromTheStart", StepMode::Rythm, 0, 0, kChordsLit},
-                      FaultRow{"ChordsFailingInsideAChord", StepMode::Rythm, 4, 4, kChordsLit},
-                      FaultRow{"MelodyOnAWorkingPort", StepMode::Melody, -1, 4, kMelodyLit},
-                      FaultRow{"MelodyFailingFromTheStart", StepMode::Melody, 0, 0, kMelodyLit},
-                      FaultRow{"MelodyFailingAfterTwoSteps", StepMode::Melody, 2, 2, kMelodyLit}),
+    ::testing::Values(
+        FaultRow{"ChordsOnAWorkingPort", StepMode::Accompaniment, -1, 6, kChordsLit},
+        FaultRow{"ChordsFailingFromTheStart", StepMode::Accompaniment, 0, 0, kChordsLit},
+        FaultRow{"ChordsFailingInsideAChord", StepMode::Accompaniment, 4, 4, kChordsLit},
+        FaultRow{"MelodyOnAWorkingPort", StepMode::Melody, -1, 4, kMelodyLit},
+        FaultRow{"MelodyFailingFromTheStart", StepMode::Melody, 0, 0, kMelodyLit},
+        FaultRow{"MelodyFailingAfterTwoSteps", StepMode::Melody, 2, 2, kMelodyLit}),
     [](const ::testing::TestParamInfo<FaultRow>& info) { return info.param.name; });
 
 TEST_F(FailingPort, PauseResumeAndResetWorkAsUsual) {
     OpenRoll(kSong);
-    transport.ShowSituation(TransportSituation::Opened);
-    transport.PlayClicked();
+    player.PlayClicked();
     RunUntil(150);
     PortVanishes();
 
-    transport.PauseClicked();
-    EXPECT_EQ(transport.situation(), TransportSituation::Paused);
+    player.PauseClicked();
+    EXPECT_EQ(player.situation(), TransportSituation::Paused);
     EXPECT_TRUE(keys.lit.empty());
-    EXPECT_FALSE(clock.runningMode().has_value());
+    EXPECT_FALSE(player.runningMode().has_value());
 
-    transport.PlayClicked();
+    player.PlayClicked();
     RunUntil(250);
     EXPECT_EQ(state.currentStep, 2);  // on from where it paused
     EXPECT_EQ(keys.lit, (Keys{62}));
 
-    transport.ResetClicked();
-    EXPECT_EQ(transport.situation(), TransportSituation::Idle);
+    player.ResetClicked();
+    EXPECT_EQ(player.situation(), TransportSituation::Idle);
     EXPECT_EQ(state.currentStep, 0);
     EXPECT_TRUE(keys.lit.empty());
     EXPECT_TRUE(lyrics.idle);
 
-    transport.MelodyClicked();
+    player.MelodyClicked();
     RunUntil(2000);
-    EXPECT_EQ(songsFinished, 1);
+    EXPECT_TRUE(SongEnded());
     EXPECT_EQ(state.currentStep, 0);
     EXPECT_EQ(NotesOn(), 2);  // only the first step's chord, before the port went
 }

@@ -9,7 +9,7 @@ namespace rollavox {
 namespace {
 
 class OnScreenKeysTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         midi.OpenMidiPort(kBuiltInSynthDevice);
         backend.ClearEvents();
@@ -19,7 +19,8 @@ protected:
     RecordingToneOut tone;
     PlaybackState state;
     testing::FakeKeyLights keys;
-    OnScreenKeys mouse{midi, tone, state, keys};
+    NoteVoice voice{midi, tone, state, keys};
+    OnScreenKeys mouse{voice};
 };
 
 TEST_F(OnScreenKeysTest, WhiteAndBlackKeysPlayTheirNotesOverMidi) {
@@ -27,8 +28,8 @@ TEST_F(OnScreenKeysTest, WhiteAndBlackKeysPlayTheirNotesOverMidi) {
         int keyIndex;
         const char* on;
         const char* off;
-    } cases[] = {{0, "90 1D 7F", "80 1D 00"}, {35, "90 1E 7F", "80 1E 00"},
-                 {18, "90 3C 7F", "80 3C 00"}};
+    } cases[] = {
+        {0, "90 1D 7F", "80 1D 00"}, {35, "90 1E 7F", "80 1E 00"}, {18, "90 3C 7F", "80 3C 00"}};
     for (const auto& c : cases) {
         backend.ClearEvents();
         mouse.Press(c.keyIndex);

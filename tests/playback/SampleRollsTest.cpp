@@ -13,7 +13,7 @@
 #include "profile/ProfileStore.h"
 
 #ifndef ROLLAVOX_ASSETS_DIR
-#error "ROLLAVOX_ASSETS_DIR must name the assets folder of the source tree"
+#error "ROLLAVOX_ASSETS_DIR must name the folder the build makes the rolls in"
 #endif
 
 namespace rollavox {
@@ -58,13 +58,9 @@ std::string TestName(const fs::path& roll) {
 // absent key.
 std::vector<int> StepCodes(SongRoll& roll, int step) {
     std::vector<int> codes;
-    for (int k = 1;; ++k) {
-        const int code = roll.StepNoteCode(step, k);
-        if (code == -1) {
-            return codes;
-        }
-        codes.push_back(code);
-    }
+    roll.ReadStepNotes(
+        step, [] { return true; }, [&](int, int code) { codes.push_back(code); });
+    return codes;
 }
 
 // True when some note key above `after` is present: a gap in the numbering hides it.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "playback/StepSequencer.h"
+#include "playback/SongPlayer.h"
 #include "sound/MidiMessage.h"
 #include "sound/RecordingMidiBackend.h"
 #include "sound/RecordingToneOut.h"
@@ -15,23 +15,32 @@
 
 namespace rollavox::testing {
 
-// A sequencer wired to recording outputs, fake views and a clock the test drives.
+// A song player wired to recording outputs, fake views and a clock the test drives.
 class SequencerFixture : public ::testing::Test {
   protected:
     SequencerFixture() {
         midi.OpenMidiPort(kBuiltInSynthDevice);
         backend.ClearEvents();
-        clock.SetTickHandler([this](StepMode mode) { sequencer.Tick(mode); });
     }
 
+    // The roll as OPEN leaves it.
     void OpenRoll(const std::string& text) {
         roll.SetSongPath(folder.Write("song.rvx", text));
         state.currentStep = 0;
         state.lastNoteStep = 0;
-        sequencer.ApplySongTempo();
+        player.RollOpened();
     }
-    void Start(StepMode mode) { clock.Start(mode); }
-    void RunUntil(long long ms) { AdvanceTo(time, {&stepTimer, &tailTimer}, milliseconds(ms)); }
+    // The steps from the one after currentStep on, with nothing else that PLAY or MELODY do.
+    void Start(StepMode mode) { player.Start(mode); }
+    void RunUntil(long long ms) {
+        AdvanceTo(time, {&stepTimer, &tailTimer, &resumeTimer}, milliseconds(ms));
+    }
+    // The end of a song as the user sees it: the steps stopped, only OPEN enabled, the idle text,
+    // back at the start.
+    bool SongEnded() const {
+        return !player.runningMode() && labels.shown == EnabledLabels(TransportSituation::Idle) &&
+               lyrics.idle && state.currentStep == 0;
+    }
 
     // Note messages as "250 on 60" / "500 off 60", with the time since the start in ms.
     std::vector<std::string> Notes() const {
@@ -58,23 +67,24 @@ class SequencerFixture : public ::testing::Test {
     FakeClock time;
     FakeTimer stepTimer;
     FakeTimer tailTimer;
+    FakeTimer resumeTimer;
     RecordingMidiBackend backend{&time};
     MidiOut midi{backend};
     RecordingToneOut tone{&time};
-    StepClock clock{time, stepTimer};
     FakeLyricsView lyrics;
     FakeKeyLights keys;
+    FakeTransportLabels labels;
+    FakeTranspositionBar transposition;
     OsVersion os{OsVersion::kSpeakerFamily};
     std::function<void()> onPump;
-    int songsFinished = 0;
-    StepSequencer sequencer{SequencerParts{roll, state, midi, tone, clock, lyrics, keys, os,
-                                           [this] {
-                                               if (onPump) {
-                                                   onPump();
-                                               }
-                                           },
-                                           [this] { ++songsFinished; }},
-                            tailTimer};
+    SongPlayer player{
+        SongPlayerParts{roll, state, midi, tone, time, lyrics, keys, labels, transposition, os,
+                        [this] {
+                            if (onPump) {
+                                onPump();
+                            }
+                        }},
+        SongPlayerTimers{stepTimer, tailTimer, resumeTimer}};
 };
 
 }  // namespace rollavox::testing

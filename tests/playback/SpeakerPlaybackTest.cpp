@@ -3,7 +3,12 @@
 namespace rollavox {
 namespace {
 
-using SpeakerPlayback = testing::SequencerFixture;
+// Songs played while the output is the speaker.
+class SpeakerPlayback : public testing::SequencerFixture {
+  protected:
+    SpeakerPlayback() { state.pcSpeakerMode = true; }
+};
+
 using Kind = RecordingToneOut::Kind;
 
 struct Tone {
@@ -25,7 +30,7 @@ TEST_F(SpeakerPlayback, AccompanimentPlaysTheLastNumberedNoteForItsWholeValue) {
     OpenRoll(
         "[0]\nTempo=250\nLength=9\n[1]\n1=148\n2=160\n3=164\n[2]\n1=60\n3=62\n[3]\n1=60\n"
         "[4]\n1=20\n");
-    Start(StepMode::SpkRythm);
+    Start(StepMode::Accompaniment);
     RunUntil(1100);
     EXPECT_EQ(Tones(tone), (std::vector<Tone>{{Kind::Play, 327, 660},     // 164: 2.64 steps
                                               {Kind::Play, 262, 400},     // key 3 hidden by gap
@@ -35,10 +40,10 @@ TEST_F(SpeakerPlayback, AccompanimentPlaysTheLastNumberedNoteForItsWholeValue) {
 
 TEST_F(SpeakerPlayback, DurationsRoundHalvesToEvenAndStopAtTheLongestTone) {
     OpenRoll("[0]\nTempo=5\nLength=9\n[1]\n1=62\n");
-    Start(StepMode::SpkRythm);
+    Start(StepMode::Accompaniment);
     RunUntil(6);
     OpenRoll("[0]\nTempo=30000\nLength=9\n[1]\n1=160\n");
-    Start(StepMode::SpkRythm);
+    Start(StepMode::Accompaniment);
     RunUntil(40000);
     EXPECT_EQ(Tones(tone), (std::vector<Tone>{{Kind::Play, 291, 8},  // 8.1
                                               {Kind::Play, 262, 32767}}));
@@ -47,7 +52,7 @@ TEST_F(SpeakerPlayback, DurationsRoundHalvesToEvenAndStopAtTheLongestTone) {
 TEST_F(SpeakerPlayback, TransposedAccompanimentCountsTheShiftInTheDuration) {
     state.transpose = 2;
     OpenRoll("[0]\nTempo=100\nLength=9\n[1]\n1=160\n");
-    Start(StepMode::SpkRythm);
+    Start(StepMode::Accompaniment);
     RunUntil(150);
     EXPECT_EQ(Tones(tone), (std::vector<Tone>{{Kind::Play, 291, 262}}));
     EXPECT_EQ(keys.lit, (std::set<int>{62}));
@@ -55,23 +60,23 @@ TEST_F(SpeakerPlayback, TransposedAccompanimentCountsTheShiftInTheDuration) {
 
 TEST_F(SpeakerPlayback, MelodyToneLastsTwoSecondsOrUntilTheNextMelodyStep) {
     OpenRoll("[0]\nTempo=3000\nLength=3\n[1]\nM=67\n[3]\nM=60\n");
-    Start(StepMode::PCSpk);
+    Start(StepMode::Melody);
     RunUntil(10000);
     EXPECT_EQ(Tones(tone), (std::vector<Tone>{{Kind::Stop, 0, 0},
                                               {Kind::Play, 392, 2000},
                                               {Kind::Stop, 0, 0},
                                               {Kind::Play, 262, 2000},
                                               {Kind::Stop, 0, 0}}));  // the end of the song
-    EXPECT_EQ(songsFinished, 1);
+    EXPECT_TRUE(SongEnded());
 }
 
 TEST_F(SpeakerPlayback, OnlyTheSpeakerFamilyAdvances) {
     os.SetFamily(OsVersion::kNoSpeakerFamily);
     OpenRoll("[0]\nTempo=100\nLength=3\n[1]\n1=60\nM=60\n");
-    Start(StepMode::SpkRythm);
+    Start(StepMode::Accompaniment);
     RunUntil(1000);
-    clock.Stop();
-    Start(StepMode::PCSpk);
+    player.Halt();
+    Start(StepMode::Melody);
     RunUntil(2000);
     EXPECT_TRUE(tone.calls().empty());
     EXPECT_EQ(state.currentStep, 0);
@@ -79,7 +84,7 @@ TEST_F(SpeakerPlayback, OnlyTheSpeakerFamilyAdvances) {
 
 TEST_F(SpeakerPlayback, TheLastStepsToneIsStoppedAtOnce) {
     OpenRoll("[0]\nTempo=100\nLength=1\n[1]\n1=60\n");
-    Start(StepMode::SpkRythm);
+    Start(StepMode::Accompaniment);
     RunUntil(500);
     EXPECT_EQ(Tones(tone), (std::vector<Tone>{{Kind::Play, 262, 160}, {Kind::Stop, 0, 0}}));
 }

@@ -37,10 +37,10 @@ class StepClockTest : public ::testing::Test {
 TEST_F(StepClockTest, TicksOneIntervalApartFromTheStart) {
     clock.SetIntervalMs(250);
     time.Set(milliseconds(1000));
-    clock.Start(StepMode::Rythm);
+    clock.Start(StepMode::Accompaniment);
     RunUntil(1800);
     EXPECT_EQ(ticks, (std::vector<long long>{1250, 1500, 1750}));
-    EXPECT_EQ(modes, std::vector<StepMode>(3, StepMode::Rythm));
+    EXPECT_EQ(modes, std::vector<StepMode>(3, StepMode::Accompaniment));
 }
 
 TEST_F(StepClockTest, LateTicksDoNotAddUp) {
@@ -55,7 +55,7 @@ TEST_F(StepClockTest, LateTicksDoNotAddUp) {
 
 TEST_F(StepClockTest, ATickLateByMoreThanHalfAStepGivesUpItsSlot) {
     clock.SetIntervalMs(100);
-    clock.Start(StepMode::Rythm);
+    clock.Start(StepMode::Accompaniment);
     onTick = [this] {
         if (ticks.size() == 1) {
             time.Set(milliseconds(260));  // the first tick took 160 ms
@@ -67,20 +67,20 @@ TEST_F(StepClockTest, ATickLateByMoreThanHalfAStepGivesUpItsSlot) {
 
 TEST_F(StepClockTest, StopCancelsAndStartReanchors) {
     clock.SetIntervalMs(100);
-    clock.Start(StepMode::Rythm);
+    clock.Start(StepMode::Accompaniment);
     RunUntil(150);
     clock.Stop();
     EXPECT_FALSE(clock.runningMode().has_value());
     RunUntil(1000);
-    clock.Start(StepMode::SpkRythm);
+    clock.Start(StepMode::Melody);
     RunUntil(1250);
     EXPECT_EQ(ticks, (std::vector<long long>{100, 1100, 1200}));
-    EXPECT_TRUE(clock.IsRunning(StepMode::SpkRythm));
+    EXPECT_EQ(clock.runningMode(), StepMode::Melody);
 }
 
 TEST_F(StepClockTest, NewIntervalCountsFromTheLastTick) {
     clock.SetIntervalMs(100);
-    clock.Start(StepMode::Rythm);
+    clock.Start(StepMode::Accompaniment);
     RunUntil(230);
     clock.SetIntervalMs(50);
     RunUntil(360);
@@ -98,7 +98,7 @@ TEST_F(StepClockTest, IntervalIsHeldToWhatATimerCanRun) {
 
 TEST_F(StepClockTest, ATickThatFallsDueDuringAnotherIsSkipped) {
     clock.SetIntervalMs(100);
-    clock.Start(StepMode::Rythm);
+    clock.Start(StepMode::Accompaniment);
     int nested = 0;
     onTick = [&] {
         EXPECT_EQ(nested, 0) << "a tick ran inside another";
@@ -106,7 +106,7 @@ TEST_F(StepClockTest, ATickThatFallsDueDuringAnotherIsSkipped) {
             // While the first tick handles events, PAUSE and PLAY restart the clock and its
             // next slot falls due: it must not run inside this tick.
             clock.Stop();
-            clock.Start(StepMode::Rythm);
+            clock.Start(StepMode::Accompaniment);
             time.Set(milliseconds(205));
             ++nested;
             timer.FireIfDue(time);
@@ -118,11 +118,11 @@ TEST_F(StepClockTest, ATickThatFallsDueDuringAnotherIsSkipped) {
 }
 
 TEST_F(StepClockTest, GenerationTellsATickThatItsRunWasStopped) {
-    clock.Start(StepMode::Rythm);
+    clock.Start(StepMode::Accompaniment);
     const auto run = clock.generation();
     EXPECT_TRUE(clock.IsCurrentRun(run));
     clock.Stop();
-    clock.Start(StepMode::Rythm);
+    clock.Start(StepMode::Accompaniment);
     EXPECT_FALSE(clock.IsCurrentRun(run));
 }
 

@@ -10,34 +10,34 @@ using Strings = std::vector<std::string>;
 
 TEST_F(Sequencer, PlaysEachStepOnItsTickAndEndsOnTheLast) {
     OpenRoll("[0]\nTempo=250\nLength=3\n[1]\n1=60\n[2]\n1=62\n[3]\n1=64\n2=67\n");
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(2000);
     EXPECT_EQ(Notes(), (Strings{"250 on 60", "500 off 60", "500 on 62", "750 off 62", "750 on 64",
                                 "750 on 67", "1000 off 64", "1000 off 67"}));
-    EXPECT_EQ(songsFinished, 1);
+    EXPECT_EQ(labels.shown, EnabledLabels(TransportSituation::Idle));
     EXPECT_TRUE(lyrics.idle);
     EXPECT_EQ(state.currentStep, 0);
-    EXPECT_FALSE(clock.runningMode().has_value());
+    EXPECT_FALSE(player.runningMode().has_value());
     EXPECT_EQ(keys.lit, (std::set<int>{64, 67}));  // the end of a song darkens nothing
 }
 
 TEST_F(Sequencer, ANoteRingsUntilTheFirstNoteStepAfterItsLength) {
     OpenRoll("[0]\nTempo=100\nLength=20\n[10]\n1=260\n[15]\n1=50\n[20]\n1=51\n");
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(1600);
     EXPECT_EQ(Notes(), (Strings{"1000 on 60", "1500 off 60", "1500 on 50"}));
 }
 
 TEST_F(Sequencer, ANoteStartedAgainWhileSoundingIsStruckAgain) {
     OpenRoll("[0]\nTempo=100\nLength=20\n[10]\n1=160\n[11]\n1=60\n[12]\n1=40\n");
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(1250);
     EXPECT_EQ(Notes(), (Strings{"1000 on 60", "1100 on 60", "1200 off 60", "1200 on 40"}));
 }
 
 TEST_F(Sequencer, ANoteEndingAndStartingOnOneStepIsSentOffThenOn) {
     OpenRoll("[0]\nTempo=100\nLength=5\n[1]\n1=60\n[2]\n1=60\n");
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(250);
     EXPECT_EQ(Notes(), (Strings{"100 on 60", "200 off 60", "200 on 60"}));
 }
@@ -47,7 +47,7 @@ TEST_F(Sequencer, VelocityChangesApplyFromTheNextStep) {
         "[0]\nTempo=100\nLength=9\n[Volume]\n0=90\n1=0\n2=200\n7=64\n"
         "[1]\n1=60\n[2]\n1=61\n[3]\n1=62\n[8]\n1=63\n");
     midi.SetNoteVelocity(120);
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(900);
     std::vector<int> velocities;
     for (const auto& event : backend.events()) {
@@ -60,7 +60,7 @@ TEST_F(Sequencer, VelocityChangesApplyFromTheNextStep) {
 
 TEST_F(Sequencer, WordsLeadTheMusicByOneStep) {
     OpenRoll("[0]\nTempo=100\nLength=9\n[6]\nL=4\n");
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(450);
     EXPECT_TRUE(lyrics.calls.empty());
     RunUntil(550);  // the tick that plays step 5
@@ -69,7 +69,7 @@ TEST_F(Sequencer, WordsLeadTheMusicByOneStep) {
 
 TEST_F(Sequencer, NumberedNotesEndAtTheFirstGap) {
     OpenRoll("[0]\nTempo=100\nLength=2\n[1]\n1=60\n2=0\n3=64\n4=-1\n5=67\n");
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(150);
     EXPECT_EQ(Notes(), (Strings{"100 on 60", "100 on 64"}));
 }
@@ -77,7 +77,7 @@ TEST_F(Sequencer, NumberedNotesEndAtTheFirstGap) {
 TEST_F(Sequencer, TransposedNotesAndKeys) {
     state.transpose = 2;
     OpenRoll("[0]\nTempo=100\nLength=9\n[1]\n1=60\n2=198\n[2]\n1=50\n");
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(150);
     EXPECT_EQ(Notes(), (Strings{"100 on 62"}));  // 98 + 2 wraps to note 0: not sounded
     EXPECT_TRUE(state.soundingNotes[62].active);
@@ -86,7 +86,7 @@ TEST_F(Sequencer, TransposedNotesAndKeys) {
     state.transpose = -6;
     OpenRoll("[0]\nTempo=100\nLength=9\n[1]\n1=65\n2=3\n");
     backend.ClearEvents();
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(400);
     EXPECT_EQ(Notes(), (Strings{"250 on 59"}));  // 3 - 6 is below the lowest note
 }
@@ -101,9 +101,10 @@ TEST_F(Sequencer, AChangeOfKeyInMidSongEndsWhatWasReallyPlayed) {
     EXPECT_EQ(keys.lit, (std::set<int>{65}));  // key 60 went dark, not key 63
 }
 
-// The shift changes while the first step's notes are read, after note 48 has started.
+// The shift changes while the first step's notes are read, after note 48 has started. The
+// accompaniment plays over MIDI or, with the parameter set, on the speaker.
 class ShiftChangedInMidStep : public testing::SequencerFixture,
-                              public ::testing::WithParamInterface<StepMode> {};
+                              public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ShiftChangedInMidStep, KeysGoDarkWithTheShiftTheyWereLitWith) {
     OpenRoll("[0]\nTempo=250\nLength=4\n[1]\n1=48\n2=60\n[2]\n1=50\n");
@@ -113,16 +114,15 @@ TEST_P(ShiftChangedInMidStep, KeysGoDarkWithTheShiftTheyWereLitWith) {
             state.transpose = 2;
         }
     };
-    Start(GetParam());
+    state.pcSpeakerMode = GetParam();
+    Start(StepMode::Accompaniment);
     RunUntil(550);
     EXPECT_EQ(keys.lit, (std::set<int>{52}));
 }
 
-INSTANTIATE_TEST_SUITE_P(AccompanimentModes, ShiftChangedInMidStep,
-                         ::testing::Values(StepMode::Rythm, StepMode::SpkRythm),
+INSTANTIATE_TEST_SUITE_P(AccompanimentModes, ShiftChangedInMidStep, ::testing::Bool(),
                          [](const auto& info) {
-                             return std::string(info.param == StepMode::Rythm ? "OverMidi"
-                                                                              : "OnTheSpeaker");
+                             return std::string(info.param ? "OnTheSpeaker" : "OverMidi");
                          });
 
 TEST_F(Sequencer, MelodyHoldsEachNoteUntilTheNextMelodyNote) {
@@ -135,7 +135,7 @@ TEST_F(Sequencer, MelodyHoldsEachNoteUntilTheNextMelodyNote) {
     ASSERT_EQ(notes.size(), 4u + 1 + 99);  // 164 is not ended by the melody, only at the end
     EXPECT_EQ(notes[4], "600 on 64");
     EXPECT_EQ(notes.back(), "600 off 99");
-    EXPECT_EQ(songsFinished, 1);
+    EXPECT_TRUE(SongEnded());
 }
 
 TEST_F(Sequencer, MelodyKeysGoDarkOnlyWithTheStepsNumberedNotes) {
@@ -147,28 +147,28 @@ TEST_F(Sequencer, MelodyKeysGoDarkOnlyWithTheStepsNumberedNotes) {
 
 TEST_F(Sequencer, AMissingLengthPlaysOneStep) {
     OpenRoll("[0]\nTempo=100\n[1]\n1=60\n[2]\n1=62\n");
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(500);
     EXPECT_EQ(Notes().front(), "100 on 60");
-    EXPECT_EQ(songsFinished, 1);
+    EXPECT_TRUE(SongEnded());
 }
 
 TEST_F(Sequencer, AMissingTempoRunsAtTheShortestStep) {
     state.tempoOffset = 0;
     OpenRoll("[0]\nLength=3\n");
-    EXPECT_EQ(clock.intervalMs(), 1);
+    EXPECT_EQ(player.intervalMs(), 1);
     state.tempoOffset = 45;
-    sequencer.ApplySongTempo();
-    EXPECT_EQ(clock.intervalMs(), 44);
+    player.RollOpened();
+    EXPECT_EQ(player.intervalMs(), 44);
 }
 
 TEST_F(Sequencer, ARollDeletedWhilePlayingEndsOnTheNextTick) {
     OpenRoll("[0]\nTempo=100\nLength=50\n[1]\n1=60\n[2]\n1=62\n");
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(150);
     std::filesystem::remove(roll.songPath());
     RunUntil(250);
-    EXPECT_EQ(songsFinished, 1);
+    EXPECT_TRUE(SongEnded());
     EXPECT_EQ(Notes(), (Strings{"100 on 60"}));
 }
 
@@ -177,11 +177,11 @@ TEST_F(Sequencer, ATickStoppedWhileHandlingEventsStartsNoMoreNotes) {
     int pumps = 0;
     onPump = [&] {
         if (++pumps == 2) {
-            clock.Stop();  // PAUSE clicked while the step's notes are read
+            player.Halt();  // PAUSE clicked while the step's notes are read
             state.currentStep = 1;
         }
     };
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(1000);
     EXPECT_EQ(Notes(), (Strings{"100 on 60"}));
     EXPECT_EQ(state.currentStep, 1);
@@ -189,7 +189,7 @@ TEST_F(Sequencer, ATickStoppedWhileHandlingEventsStartsNoMoreNotes) {
 
 TEST_F(Sequencer, NotesStillSoundingAtTheEndStopWhenTheirLengthHasRun) {
     OpenRoll("[0]\nTempo=100\nLength=4\n[3]\n1=360\n[4]\n1=64\n2=167\n");
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(2000);
     EXPECT_EQ(Notes(), (Strings{"300 on 60", "400 on 64", "400 on 67", "500 off 64", "600 off 67",
                                 "700 off 60"}));
@@ -205,7 +205,7 @@ TEST_F(Sequencer, NotesDueTogetherAfterTheEndStopInTheOrderTheyStarted) {
         expected.push_back("400 off " + std::to_string(80 - k));
     }
     OpenRoll(text);
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(1000);
     Strings offs;
     for (const std::string& note : Notes()) {
@@ -219,7 +219,7 @@ TEST_F(Sequencer, NotesDueTogetherAfterTheEndStopInTheOrderTheyStarted) {
 TEST_F(Sequencer, PlayResumesAfterTheLastPlayedStep) {
     OpenRoll("[0]\nTempo=100\nLength=9\n[5]\n1=60\n[6]\n1=62\n");
     state.currentStep = 5;
-    Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
     RunUntil(150);
     EXPECT_EQ(Notes(), (Strings{"100 on 62"}));
 }

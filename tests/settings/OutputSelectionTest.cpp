@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "playback/SequencerFixture.h"
 #include "settings/OutputSelection.h"
 #include "sound/MidiResult.h"
-#include "sound/RecordingMidiBackend.h"
-#include "sound/RecordingToneOut.h"
 #include "support/FakeDialogs.h"
-#include "support/FakeTime.h"
 
 namespace rollavox {
 namespace {
@@ -54,25 +52,17 @@ class FakeControls final : public ChannelControls {
     MidiOut& midi_;
 };
 
-class OutputSelectionTest : public ::testing::Test {
+class OutputSelectionTest : public testing::SequencerFixture {
   protected:
     std::vector<std::string> Sent() const { return backend.MessageHex(); }
 
-    testing::FakeClock time;
-    testing::FakeTimer timer;
-    RecordingMidiBackend backend{&time};
-    MidiOut midi{backend};
-    RecordingToneOut tone;
-    PlaybackState state;
-    StepClock clock{time, timer};
-    OsVersion os{OsVersion::kSpeakerFamily};
     FakeMenus menus;
     FakeControls controls{midi};
     testing::FakeDialogs dialogs;
     bool settingsStarted = false;
     bool settingsAvailable = true;
     int quits = 0;
-    OutputSelection selection{OutputSelectionParts{midi, backend, tone, state, clock, os, menus,
+    OutputSelection selection{OutputSelectionParts{midi, backend, tone, state, player, os, menus,
                                                    controls, dialogs,
                                                    [this] {
                                                        settingsStarted = true;
@@ -155,24 +145,59 @@ TEST_F(OutputSelectionTest, SpeakerSwitchMovesARunningSongAndKeepsItsPlace) {
     selection.SelectDevice(0);
     backend.ClearEvents();
     state.currentStep = 17;
-    clock.Start(StepMode::Rythm);
+    Start(StepMode::Accompaniment);
 
     selection.SwitchToSpeaker();
-    EXPECT_TRUE(clock.IsRunning(StepMode::SpkRythm));
+    EXPECT_EQ(player.runningMode(), StepMode::Accompaniment);
+    EXPECT_TRUE(state.pcSpeakerMode);
     EXPECT_EQ(Sent().size(), 99u);
     EXPECT_EQ(Sent().front(), "80 01 00");
     EXPECT_EQ(state.currentStep, 17);
 
     selection.SwitchToMidi();
-    EXPECT_TRUE(clock.IsRunning(StepMode::Rythm));
+    EXPECT_EQ(player.runningMode(), StepMode::Accompaniment);
     EXPECT_FALSE(state.pcSpeakerMode);
     ASSERT_FALSE(tone.calls().empty());
     EXPECT_EQ(tone.calls().back().kind, RecordingToneOut::Kind::Stop);
+}
 
-    clock.Stop();
-    clock.Start(StepMode::Melody);
+// The switch starts the steps anew: the next one sounds on the new output a whole interval after
+// the switch, and one that was handling window events when it came ends at once. Choosing the
+// output already in use moves nothing.
+TEST_F(OutputSelectionTest, ASwitchedSongStepsOnAWholeIntervalLater) {
+    selection.ListDevices();
+    selection.SelectDevice(0);
+    OpenRoll("[0]\nTempo=100\nLength=9\n[1]\n1=60\n[2]\n1=62\n2=64\n[3]\n1=65\n[4]\n1=67\n");
+    backend.ClearEvents();
+    Start(StepMode::Accompaniment);
+    RunUntil(150);
+    selection.SwitchToMidi();
+    RunUntil(250);
     selection.SwitchToSpeaker();
-    EXPECT_TRUE(clock.IsRunning(StepMode::PCSpk));
+    RunUntil(400);
+    onPump = [this] {
+        onPump = nullptr;
+        selection.SwitchToMidi();  // while step 4 darkens step 3's keys
+    };
+    RunUntil(600);
+
+    std::vector<std::string> notesOn;
+    for (const std::string& note : Notes()) {
+        if (note.find(" on ") != std::string::npos) {
+            notesOn.push_back(note);
+        }
+    }
+    EXPECT_EQ(notesOn,
+              (std::vector<std::string>{"100 on 60", "200 on 62", "200 on 64", "550 on 67"}));
+    std::vector<std::pair<float, long long>> tones;
+    for (const auto& call : tone.calls()) {
+        if (call.kind == RecordingToneOut::Kind::Play) {
+            tones.emplace_back(
+                call.frequencyHz,
+                std::chrono::duration_cast<testing::milliseconds>(call.time).count());
+        }
+    }
+    EXPECT_EQ(tones, (std::vector<std::pair<float, long long>>{{347.0f, 350}}));  // step 3's 65
 }
 
 TEST_F(OutputSelectionTest, AVanishedPortIsAFailedOpen) {

@@ -50,8 +50,7 @@ class SettingsWindowTest : public testing::SequencerFixture {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
-    testing::FakeTimer changeTimer;
-    TempoChange tempo{TempoChangeParts{state, clock, sequencer, time, changeTimer}};
+    TempoChange tempo{state, player};
     testing::FakeDialogs dialogs;
     SettingsWindow window{SettingsWindowParts{midi, tone, state, tempo, dialogs}};
 };
@@ -309,7 +308,7 @@ TEST_F(SettingsWindowTest, TheTempoItemsShowTheLastDirection) {
 TEST_F(SettingsWindowTest, TheOutputChoiceFillsTheMenusAndStartsTheSound) {
     backend.portNames = {"Synth & Co", "Port B"};
     bool quit = false;
-    OutputSelection selection{OutputSelectionParts{midi, backend, tone, state, clock, os, window,
+    OutputSelection selection{OutputSelectionParts{midi, backend, tone, state, player, os, window,
                                                    window, dialogs, [] { return true; },
                                                    [&] { quit = true; }}};
     selection.ListDevices();
@@ -352,7 +351,7 @@ TEST_F(SettingsWindowTest, TheOutputChoiceFillsTheMenusAndStartsTheSound) {
 
 TEST_F(SettingsWindowTest, WithoutTheSpeakerFamilyItsItemIsHiddenAndExternalNeverChecked) {
     os.SetFamily(OsVersion::kNoSpeakerFamily);
-    OutputSelection selection{OutputSelectionParts{midi, backend, tone, state, clock, os, window,
+    OutputSelection selection{OutputSelectionParts{midi, backend, tone, state, player, os, window,
                                                    window, dialogs, [] { return true; }, [] {}}};
     selection.ListDevices();
     selection.SelectDevice(0);
@@ -364,7 +363,7 @@ TEST_F(SettingsWindowTest, WithoutTheSpeakerFamilyItsItemIsHiddenAndExternalNeve
 
 TEST_F(SettingsWindowTest, AfterAFailedOpenExternalSpeakersGetsNoMarkFromAClick) {
     backend.openResults[kBuiltInSynthDevice] = 4;
-    OutputSelection selection{OutputSelectionParts{midi, backend, tone, state, clock, os, window,
+    OutputSelection selection{OutputSelectionParts{midi, backend, tone, state, player, os, window,
                                                    window, dialogs, [] { return true; }, [] {}}};
     QObject::connect(&window, &SettingsWindow::externalSpeakersChosen, &window,
                      [&] { selection.SwitchToMidi(); });

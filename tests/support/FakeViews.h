@@ -55,4 +55,11 @@ class FakeTransportLabels final : public TransportLabelsView {
     TransportLabelStates shown;
 };
 
+// Counts the times the transposition bar was set back to 0.
+class FakeTranspositionBar final : public TranspositionBar {
+  public:
+    void ClearTransposition() override { ++cleared; }
+    int cleared = 0;
+};
+
 }  // namespace rollavox::testing

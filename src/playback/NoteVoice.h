@@ -1,0 +1,50 @@
+#pragma once
+
+#include "playback/KeyLights.h"
+#include "playback/PlaybackState.h"
+#include "sound/MidiOut.h"
+#include "sound/ToneOut.h"
+
+namespace rollavox {
+
+// A note played by hand on one keyboard: sounded on the output the program is set to, a MIDI
+// note or the speaker's one held tone, and shown on that keyboard's key. The output is read at
+// every call, so a release goes where the program's output is by then. Notes go out as given:
+// not transposed, not counted among the song's notes.
+class NoteVoice {
+  public:
+    NoteVoice(MidiOut& midi, ToneOut& tone, const PlaybackState& state, KeyLights& keys)
+        : midi_(midi), tone_(tone), state_(state), keys_(&keys) {}
+    // For a keyboard that shows its presses itself.
+    NoteVoice(MidiOut& midi, ToneOut& tone, const PlaybackState& state)
+        : midi_(midi), tone_(tone), state_(state), keys_(nullptr) {}
+
+    // MIDI sounds every note of a chord; the speaker sounds one tone at a time.
+    bool PlaysChords() const { return !state_.pcSpeakerMode; }
+
+    // Sounds the note, then lights its key. A note the speaker has no tone for starts nothing
+    // there, so it leaves another key's tone sounding.
+    void Start(int note);
+    // Ends the note, then darkens its key. On the speaker this stops whatever tone sounds,
+    // whichever key started it. The key map's "no note" (-1) does nothing.
+    void Stop(int note);
+    // Ends the note on MIDI and the speaker alike, so a change of output while the key was
+    // held leaves nothing sounding, then darkens its key.
+    void StopOnBothOutputs(int note);
+
+    // The settings window's test keys play testBaseNote + key: note 0 sounds over MIDI, and a
+    // note the speaker has no tone for starts silence there. They light nothing.
+    void StartTestKey(int key);
+    void StopTestKey(int key);
+
+  private:
+    void Light(int note);
+    void Unlight(int note);
+
+    MidiOut& midi_;
+    ToneOut& tone_;
+    const PlaybackState& state_;
+    KeyLights* keys_;  // none for a keyboard that shows its presses itself
+};
+
+}  // namespace rollavox

@@ -1,0 +1,103 @@
+#include "app/ProgramDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+
+#include "windows/LyricsBox.h"
+
+namespace rollavox::testing {
+namespace {
+
+// The widgets of this kind in the program's visible windows.
+template <typename Widget>
+QList<Widget*> Shown() {
+    QList<Widget*> shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible()) {
+            continue;
+        }
+        for (Widget* widget : window->findChildren<Widget*>()) {
+            if (widget->isVisible()) {
+                shown.push_back(widget);
+            }
+        }
+    }
+    return shown;
+}
+
+QWidget* ShowingText(const QString& text) {
+    for (QLabel* label : Shown<QLabel>()) {
+        if (label->text() == text) {
+            return label;
+        }
+    }
+    for (QAbstractButton* button : Shown<QAbstractButton>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+QAction* MenuItem(const QList<QAction*>& actions, const QString& text) {
+    for (QAction* action : actions) {
+        if (action->text() == text) {
+            return action;
+        }
+        if (action->menu() != nullptr) {
+            if (QAction* found = MenuItem(action->menu()->actions(), text)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string WithLineEnds(QString text) {
+    return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+
+bool ProgramDriver::Click(const QString& text) {
+    QWidget* widget = ShowingText(text);
+    if (widget == nullptr || !widget->isEnabled()) {
+        return false;
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    return true;
+}
+
+bool ProgramDriver::Choose(const QString& item) {
+    for (QMenuBar* bar : Shown<QMenuBar>()) {
+        if (QAction* action = MenuItem(bar->actions(), item)) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ProgramDriver::Scroll(const QString& name, int value) {
+    for (QScrollBar* bar : Shown<QScrollBar>()) {
+        if (bar->objectName() == name) {
+            bar->setValue(value);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ProgramDriver::Lyrics() const {
+    return app_.piano().lyrics().toPlainText().toStdString();
+}
+
+std::string ProgramDriver::Highlighted() const {
+    return WithLineEnds(app_.piano().lyrics().textCursor().selectedText());
+}
+
+}  // namespace rollavox::testing

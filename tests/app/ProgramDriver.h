@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "app/Application.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeTime.h"
+
+namespace rollavox::testing {
+
+// Drives the whole program as its user does, on time that moves only when told: clicks what its
+// visible windows show, chooses menu items, answers questions and reads the lyrics box; and
+// fires the program's timers one at a time, by name.
+class ProgramDriver {
+  public:
+    ProgramDriver(Application& app, FakeClock& time, FakeTimers& timers, FakeDialogs& dialogs)
+        : app_(app), time_(time), timers_(timers), dialogs_(dialogs) {}
+
+    // A click on the label or button of a visible window that shows this text; false when no
+    // enabled one does.
+    bool Click(const QString& text);
+    // The menu item of a visible window that shows this text; false when there is none.
+    bool Choose(const QString& item);
+    // The scroll bar of a visible window with this name, moved to a value as a drag moves it.
+    bool Scroll(const QString& name, int value);
+    // Every question the program asks from now on gets this answer.
+    void Answer(bool yes) { dialogs_.answerYes = yes; }
+
+    // What the lyrics box shows, and the part of it highlighted, each line ending in "\n".
+    std::string Lyrics() const;
+    std::string Highlighted() const;
+
+    // Fires the timer at its due time; false when it is not armed.
+    bool Fire(std::string_view timer) { return timers_.Fire(timer); }
+    bool Armed(std::string_view timer) const { return timers_.Armed(timer); }
+    // Lets this much time pass, each timer firing when it falls due.
+    void RunFor(std::chrono::milliseconds time) { timers_.RunUntil(time_.Now() + time); }
+    std::chrono::milliseconds Now() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(time_.Now());
+    }
+
+  private:
+    Application& app_;
+    FakeClock& time_;
+    FakeTimers& timers_;
+    FakeDialogs& dialogs_;
+};
+
+}  // namespace rollavox::testing
