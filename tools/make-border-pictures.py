@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Draws the main window's border pictures: a dark strip with a wavy light line along it.
 
-Writes assets/border-vertical.png (11 x 232, beside the lyrics box) and
-assets/border-horizontal.png (623 x 11, above it). Standard library only, so anyone can
-run it again after changing a colour or the wave:  python3 tools/make-border-pictures.py
+Writes border-vertical.png (11 x 232, beside the lyrics box) and border-horizontal.png
+(623 x 11, above it) into the folder given; the build makes them there, they are never
+committed. Standard library only:  python3 tools/make-border-pictures.py OUT-DIR
 """
 
 import math
 import pathlib
+import sys
 
 from pngfile import png
 
@@ -46,7 +47,8 @@ def transpose(rows):
 
 
 def main():
-    assets = pathlib.Path(__file__).resolve().parent.parent / "assets"
+    assets = pathlib.Path(sys.argv[1])
+    assets.mkdir(parents=True, exist_ok=True)
     (assets / "border-horizontal.png").write_bytes(png(strip(623, 11)))
     (assets / "border-vertical.png").write_bytes(png(transpose(strip(232, 11))))
 

@@ -2,9 +2,9 @@
 """Draws the start screen's animated cursor and writes it as a RIFF "ACON" file.
 
 Six 32x32 frames in 16 colours, each shown for 15/60 s: a quaver that hops up and down
-beside a little keyboard whose keys light in turn. Run from the repository root:
+beside a little keyboard whose keys light in turn. The build makes it; it is never committed:
 
-    tools/make-cursor.py            # writes assets/Piano.ani
+    tools/make-cursor.py OUT-FILE   # e.g. build/made-assets/Piano.ani
 """
 import struct
 import sys
@@ -115,7 +115,9 @@ def animated_cursor():
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else "assets/Piano.ani"
+    if len(sys.argv) != 2:
+        sys.exit("usage: make-cursor.py OUT-FILE")
+    out = sys.argv[1]
     data = animated_cursor()
     with open(out, "wb") as f:
         f.write(data)

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Draws the start screen's picture: an upright piano on black ground, 330 x 308 pixels.
 
-Writes assets/piano.png. Standard library only; shapes are drawn three times larger and
-averaged down, which smooths their edges. Run from anywhere:  python3 tools/make-piano-picture.py
+Writes piano.png into the folder given (the build makes it there; it is never committed).
+Standard library only; shapes are drawn three times larger and averaged down, which smooths
+their edges:  python3 tools/make-piano-picture.py OUT-DIR
 """
 
 import math
 import pathlib
 import random
+import sys
 
 from pngfile import png
 
@@ -190,7 +192,8 @@ def main():
         c.ellipse(x, 268, 5, 3,
                   lambda u, v: mix(BRASS, (255, 236, 170), 0.6 if v < 0.4 and u < 0.6 else 0))
 
-    assets = pathlib.Path(__file__).resolve().parent.parent / "assets"
+    assets = pathlib.Path(sys.argv[1])
+    assets.mkdir(parents=True, exist_ok=True)
     (assets / "piano.png").write_bytes(png(c.rows()))
 
 

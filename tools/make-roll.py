@@ -3,8 +3,9 @@
 
 Usage
 -----
-  tools/make-roll.py                    build every source in tools/songs/
-  tools/make-roll.py SOURCE...          build the given sources
+  tools/make-roll.py --out-dir DIR      build every source in tools/songs/ into DIR (the build
+                                        does this: rolls are made, never committed)
+  tools/make-roll.py --out-dir DIR SOURCE...   build the given sources
   tools/make-roll.py --show SOURCE      print the step timeline a source gives (nothing is written)
   tools/make-roll.py --check ROLL...    check finished rolls (.rvx, or the Intro roll) and print
                                         a summary of each; the exit status is 1 if any check fails
@@ -39,7 +40,7 @@ or follows a space (so F#4 and F#m are safe). Blank lines are ignored.
       tempo   = 125          milliseconds per step
       bar     = 16           steps per bar
       beat    = 4            steps per beat (only used for the timeline and the harmony lint)
-      output  = assets/songs/OhSusanna.rvx     where the roll goes, relative to the repository
+      output  = songs/OhSusanna.rvx      where the roll goes, relative to the output folder
       kind    = song         "song" (default) or "intro" for the looping start-screen tune
       steps   = 129          intro only: the loop length in steps
       bass    = 38 50        register of the generated bass (lowest, highest note)
@@ -811,14 +812,14 @@ def roll_text(song, source_name):
     return text
 
 
-def build(path, write=True):
+def build(path, out_dir, write=True):
     src = read_source(path)
     song = Builder(src).build()
     text = roll_text(song, os.path.basename(path))
     output = src.header.get("output")
     if not output:
         raise SourceError("[song] needs output")
-    target = os.path.join(REPO, output)
+    target = os.path.join(out_dir, output)
     if write:
         os.makedirs(os.path.dirname(target), exist_ok=True)
         with open(target, "w", encoding="ascii", newline="") as f:
@@ -827,12 +828,12 @@ def build(path, write=True):
 
 
 def show(path):
-    song, target, _ = build(path, write=False)
+    song, target, _ = build(path, ".", write=False)
     lines = {start: (i, text) for i, (start, text) in enumerate(song.lines)}
     by_step = {}
     for note in song.notes:
         by_step.setdefault(note.start, []).append(note)
-    print(f"{song.title}: {song.length} steps, {song.tempo} ms, -> {os.path.relpath(target, REPO)}")
+    print(f"{song.title}: {song.length} steps, {song.tempo} ms, -> {os.path.normpath(target)}")
     for s in range(song.length):
         bar, within = divmod(s, song.bar)
         chord = song.chords[s] if s < len(song.chords) else None
@@ -1075,6 +1076,7 @@ def main(argv):
     parser = argparse.ArgumentParser(description="Build or check Rollavox song rolls.")
     parser.add_argument("--check", action="store_true", help="check finished rolls")
     parser.add_argument("--show", action="store_true", help="print the timeline of sources")
+    parser.add_argument("--out-dir", help="the folder the rolls are written into")
     parser.add_argument("files", nargs="*")
     args = parser.parse_args(argv)
 
@@ -1092,13 +1094,15 @@ def main(argv):
         return 1 if failed else 0
 
     sources = args.files or sorted(glob.glob(os.path.join(SONG_DIR, "*.song")))
+    if not args.show and not args.out_dir:
+        parser.error("building rolls needs --out-dir")
     try:
         for path in sources:
             if args.show:
                 show(path)
                 continue
-            song, target, _ = build(path)
-            print(f"{os.path.relpath(target, REPO)}: {song.length} steps x {song.tempo} ms = "
+            song, target, _ = build(path, args.out_dir)
+            print(f"{os.path.normpath(target)}: {song.length} steps x {song.tempo} ms = "
                   f"{song.length * song.tempo / 1000:.1f} s")
             if song.messages:
                 print(f"  {len(song.messages)} melody notes on a beat lie outside their chord "
