@@ -238,7 +238,7 @@ def track_chunk(events):
             body += message[1:]
         else:
             body += message
-            running = message[0] if message[0] < 0xF0 else running
+            running = message[0] if message[0] < 0xF0 else None  # as strict readers want
     body += b"\x00\xff\x2f\x00"
     return b"MTrk" + struct.pack(">I", len(body)) + bytes(body)
 
