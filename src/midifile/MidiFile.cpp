@@ -246,14 +246,22 @@ MidiReadResult ParseMidiFile(std::span<const std::uint8_t> bytes) {
 }
 
 MidiReadResult ReadMidiFile(const std::filesystem::path& path) {
+    const MidiReadError unopened{"The file could not be opened."};
+    // Only a plain file: opening a named pipe or a device to read may wait for ever.
     std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return unopened;
+    }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    std::ifstream in(path, std::ios::binary);
-    if (error || !in) {
-        return MidiReadError{"The file could not be opened."};
+    if (error) {
+        return unopened;
     }
     if (size > kMaxFileBytes) {
         return MidiReadError{"The file is too large to be a MIDI song (over 8 MiB)."};
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return unopened;
     }
     // Only the bytes it had when asked, whatever is appended meanwhile.
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));

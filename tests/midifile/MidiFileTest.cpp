@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -405,6 +406,8 @@ TEST(ReadMidiFile, RefusesWhatItCannotRead) {
         fs::resize_file(huge, 60'000'000);
     }
     fs::create_directory(folder / "folder.mid");
+    // A named pipe nobody writes to: opening it to read would wait for ever.
+    ASSERT_EQ(mkfifo((folder / "pipe.mid").c_str(), 0600), 0);
     const struct {
         fs::path path;
         const char* message;
@@ -412,6 +415,7 @@ TEST(ReadMidiFile, RefusesWhatItCannotRead) {
         {huge, "The file is too large to be a MIDI song (over 8 MiB)."},
         {folder / "missing.mid", "The file could not be opened."},
         {folder / "folder.mid", "The file could not be opened."},
+        {folder / "pipe.mid", "The file could not be opened."},
     };
     for (const auto& [path, message] : cases) {
         EXPECT_EQ(ErrorOf(ReadMidiFile(path)), message) << path;
