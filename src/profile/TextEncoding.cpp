@@ -41,9 +41,53 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// The code point that starts at `at`, and moves `at` past it; a byte that starts no valid
-// sequence is U+FFFD and only itself is passed.
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    const auto unitAt = [&](std::size_t i) {
+        const auto first = static_cast<std::uint8_t>(bytes[i]);
+        const auto second = static_cast<std::uint8_t>(bytes[i + 1]);
+        return static_cast<char32_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    const std::size_t units = bytes.size() / 2;
+    for (std::size_t u = 0; u < units; ++u) {
+        char32_t c = unitAt(2 * u);
+        if (c >= 0xD800 && c <= 0xDBFF && u + 1 < units) {
+            const char32_t low = unitAt(2 * (u + 1));
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++u;
+            }
+        }
+        AppendUtf8(out, IsSurrogate(c) ? kReplacement : c);
+    }
+    return out;
+}
+
+std::string Utf8ToUtf16(std::string_view text, bool bigEndian) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    const auto appendUnit = [&](char32_t unit) {
+        const auto high = static_cast<char>(unit >> 8);
+        const auto low = static_cast<char>(unit & 0xFF);
+        out.push_back(bigEndian ? high : low);
+        out.push_back(bigEndian ? low : high);
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = NextUtf8CodePoint(text, at);
+        if (c >= 0x10000) {
+            appendUnit(0xD800 + ((c - 0x10000) >> 10));
+            appendUnit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            appendUnit(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+char32_t NextUtf8CodePoint(std::string_view text, std::size_t& at) {
     const auto lead = static_cast<std::uint8_t>(text[at++]);
     if (lead < 0x80) {
         return lead;
@@ -80,51 +124,28 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at) {
     return c;
 }
 
-std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
-    const auto unitAt = [&](std::size_t i) {
-        const auto first = static_cast<std::uint8_t>(bytes[i]);
-        const auto second = static_cast<std::uint8_t>(bytes[i + 1]);
-        return static_cast<char32_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-    };
-    std::string out;
-    out.reserve(bytes.size() / 2);
-    const std::size_t units = bytes.size() / 2;
-    for (std::size_t u = 0; u < units; ++u) {
-        char32_t c = unitAt(2 * u);
-        if (c >= 0xD800 && c <= 0xDBFF && u + 1 < units) {
-            const char32_t low = unitAt(2 * (u + 1));
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++u;
-            }
-        }
-        AppendUtf8(out, IsSurrogate(c) ? kReplacement : c);
-    }
-    return out;
-}
-
-std::string Utf8ToUtf16(std::string_view text, bool bigEndian) {
-    std::string out;
-    out.reserve(text.size() * 2);
-    const auto appendUnit = [&](char32_t unit) {
-        const auto high = static_cast<char>(unit >> 8);
-        const auto low = static_cast<char>(unit & 0xFF);
-        out.push_back(bigEndian ? high : low);
-        out.push_back(bigEndian ? low : high);
-    };
-    for (std::size_t at = 0; at < text.size();) {
-        const char32_t c = NextCodePoint(text, at);
-        if (c >= 0x10000) {
-            appendUnit(0xD800 + ((c - 0x10000) >> 10));
-            appendUnit(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            appendUnit(c);
+bool IsUtf8(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t from = at;
+        // U+FFFD spelt out takes three bytes; a bad byte is passed alone.
+        if (NextUtf8CodePoint(bytes, at) == kReplacement && at - from == 1) {
+            return false;
         }
     }
-    return out;
+    return true;
 }
 
-}  // namespace
+std::optional<char> Windows1252Byte(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        return static_cast<char>(c);
+    }
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] != 0 && kHighControls[i] == c) {
+            return static_cast<char>(0x80 + i);
+        }
+    }
+    return std::nullopt;
+}
 
 FileText DecodeFileText(std::string bytes) {
     const std::string_view view(bytes);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +25,15 @@ FileText DecodeFileText(std::string bytes);
 std::string EncodeFileText(FileEncoding encoding, std::string_view text);
 
 std::string Windows1252ToUtf8(std::string_view text);
+
+// The code point of UTF-8 text that starts at `at`, and moves `at` past it; a byte that starts
+// no valid sequence is U+FFFD and only itself is passed.
+char32_t NextUtf8CodePoint(std::string_view text, std::size_t& at);
+
+// Whether the bytes are valid UTF-8 throughout.
+bool IsUtf8(std::string_view bytes);
+
+// The byte that stands for the character in Windows-1252; none when the code page lacks it.
+std::optional<char> Windows1252Byte(char32_t c);
 
 }  // namespace rollavox
