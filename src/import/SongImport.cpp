@@ -85,30 +85,33 @@ std::variant<ImportedRoll, ImportFailure> ConvertMidiFile(const MidiFile& file,
     if (notes.empty()) {
         return ImportFailure{kNoNotes};
     }
+    const double quarterMs = tempo.QuarterMilliseconds(notes.front().startTick);
     std::vector<double> onsets;
+    std::vector<double> placesInMusic;
     double endMs = 0;
     for (const auto& note : notes) {
         onsets.push_back(note.startMs);
+        placesInMusic.push_back(tempo.SteadyMilliseconds(note.startTick, quarterMs));
         endMs = std::max(endMs, note.endMs);
     }
-    const std::optional<StepGrid> grid =
-        ChooseStepGrid(onsets, endMs, tempo.QuarterMilliseconds(notes.front().startTick));
-    if (!grid) {
+    const std::optional<double> stepMs = ChooseStepLength(placesInMusic, endMs, quarterMs);
+    if (!stepMs) {
         return ImportFailure{kTooLong};
     }
+    const StepGrid grid = LayGrid(*stepMs, onsets);
 
     const WordsSource wordsSource = FindWords(file);
     const SongWordsText words = ReadSongWords(wordsSource.events);
     MelodyHint hint{wordsSource.track, {}};
     for (const auto& syllable : words.syllables) {
-        hint.syllableSteps.push_back(grid->StepAt(tempo.Milliseconds(syllable.tick)));
+        hint.syllableSteps.push_back(grid.StepAt(tempo.Milliseconds(syllable.tick)));
     }
     const std::vector<std::string> trackNames = TrackNames(file);
-    const MelodyChoice melody = ChooseMelody(notes, *grid, hint, trackNames);
-    const PlacedNotes placed = PlaceNotes(notes, melody.isMelody, *grid);
+    const MelodyChoice melody = ChooseMelody(notes, grid, hint, trackNames);
+    const PlacedNotes placed = PlaceNotes(notes, melody.isMelody, grid);
 
     RollContent roll;
-    roll.stepMs = grid->StepMs();
+    roll.stepMs = grid.StepMs();
     roll.steps = placed.steps;
     roll.volume = placed.volume;
     roll.length = placed.length;
@@ -125,7 +128,7 @@ std::variant<ImportedRoll, ImportFailure> ConvertMidiFile(const MidiFile& file,
         }
         roll.words.resize(static_cast<std::size_t>(number) + 1);
         roll.words[static_cast<std::size_t>(number)] = RollTextOf(lines[i].text, kLongestWordsLine);
-        const int step = grid->StepAt(tempo.Milliseconds(lines[i].tick));
+        const int step = grid.StepAt(tempo.Milliseconds(lines[i].tick));
         roll.steps[step].line = number;
         roll.length = std::max(roll.length, step);
     }
@@ -162,7 +165,7 @@ std::variant<ImportedRoll, ImportFailure> ConvertMidiFile(const MidiFile& file,
     summary.stepMs = roll.stepMs;
     summary.lines = static_cast<int>(lines.size());
     summary.notes = placed.notes;
-    summary.onTimeShare = grid->onTimeShare;
+    summary.onTimeShare = grid.onTimeShare;
     summary.remarks.push_back(melody.remark);
     if (wordsSource.versesLeftOut > 0) {
         summary.remarks.push_back(wordsSource.versesLeftOut == 1

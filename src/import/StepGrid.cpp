@@ -21,23 +21,6 @@ constexpr double kLongestStepMs = 65535;
 // The share of onsets that makes a grid good enough.
 constexpr double kOnTimeEnough = 0.9;
 
-// The grid of that step length on which the first onset starts a step.
-StepGrid GridFor(const std::vector<double>& onsetsMs, double exactMs) {
-    StepGrid grid{exactMs, onsetsMs.empty() ? 0 : std::fmod(onsetsMs.front(), exactMs), 1};
-    if (onsetsMs.empty()) {
-        return grid;
-    }
-    std::size_t onTime = 0;
-    for (const double ms : onsetsMs) {
-        const double steps = (ms - grid.originMs) / exactMs;
-        if (std::abs(steps - std::round(steps)) < 0.25) {
-            ++onTime;
-        }
-    }
-    grid.onTimeShare = static_cast<double>(onTime) / static_cast<double>(onsetsMs.size());
-    return grid;
-}
-
 bool Fits(double exactMs, double endMs, double shortestMs) {
     return std::round(exactMs) >= shortestMs && std::round(exactMs) <= kLongestStepMs &&
            std::round(endMs / exactMs) + 1 <= kMaxRollSteps;
@@ -53,21 +36,36 @@ int StepGrid::StepAt(double ms) const {
     return std::max(static_cast<int>(std::lround((ms - originMs) / exactMs)) + 1, 1);
 }
 
-std::optional<StepGrid> ChooseStepGrid(const std::vector<double>& onsetsMs, double endMs,
+StepGrid LayGrid(double exactMs, const std::vector<double>& onsetsMs) {
+    StepGrid grid{exactMs, onsetsMs.empty() ? 0 : std::fmod(onsetsMs.front(), exactMs), 1};
+    if (onsetsMs.empty()) {
+        return grid;
+    }
+    std::size_t onTime = 0;
+    for (const double ms : onsetsMs) {
+        const double steps = (ms - grid.originMs) / exactMs;
+        if (std::abs(steps - std::round(steps)) < 0.25) {
+            ++onTime;
+        }
+    }
+    grid.onTimeShare = static_cast<double>(onTime) / static_cast<double>(onsetsMs.size());
+    return grid;
+}
+
+std::optional<double> ChooseStepLength(const std::vector<double>& onsetsMs, double endMs,
                                        double quarterMs) {
-    std::optional<StepGrid> sixteenth;
+    std::optional<double> sixteenth;
     for (const int division : kFinerDivisions) {
         const double exactMs = quarterMs / division;
         const bool isSixteenth = division == kFinerDivisions[0];
         if (!Fits(exactMs, endMs, isSixteenth ? 1 : kShortestFinerStepMs)) {
             continue;
         }
-        const StepGrid grid = GridFor(onsetsMs, exactMs);
-        if (grid.onTimeShare >= kOnTimeEnough) {
-            return grid;
+        if (LayGrid(exactMs, onsetsMs).onTimeShare >= kOnTimeEnough) {
+            return exactMs;
         }
         if (isSixteenth) {
-            sixteenth = grid;
+            sixteenth = exactMs;
         }
     }
     if (sixteenth) {
@@ -76,7 +74,7 @@ std::optional<StepGrid> ChooseStepGrid(const std::vector<double>& onsetsMs, doub
     for (const double division : kCoarserDivisions) {
         const double exactMs = quarterMs / division;
         if (Fits(exactMs, endMs, 1)) {
-            return GridFor(onsetsMs, exactMs);
+            return exactMs;
         }
     }
     return std::nullopt;

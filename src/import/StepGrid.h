@@ -23,11 +23,17 @@ struct StepGrid {
 
 inline constexpr int kMaxRollSteps = 32767;
 
-// The coarsest grid, a sixteenth of the given quarter note or finer (a sixteenth triplet, a 32nd,
-// a grid that holds both sixteenths and triplets, ...), on which nearly all onsets fall on time;
-// when none does (music played freely), the sixteenth. Coarser than a sixteenth only when the
-// song would not fit in a roll otherwise; nothing when even a whole note a step is too long.
-std::optional<StepGrid> ChooseStepGrid(const std::vector<double>& onsetsMs, double endMs,
+// The grid of that step length on which the first of the onsets (in time order) starts a step.
+StepGrid LayGrid(double exactMs, const std::vector<double>& onsetsMs);
+
+// The exact step length: the coarsest, a sixteenth of the given quarter note or finer (a sixteenth
+// triplet, a 32nd, a grid that holds both sixteenths and triplets, ...), on which nearly all
+// onsets fall on time; when none does (music played freely), the sixteenth. The onsets are the
+// notes' places in the music, their times had the tempo stayed the first, so a change of tempo
+// does not call for a finer step: the notes after it are placed at their real times. Coarser
+// than a sixteenth only when the song, endMs long, would not fit in a roll otherwise; nothing
+// when even a whole note a step is too long.
+std::optional<double> ChooseStepLength(const std::vector<double>& onsetsMs, double endMs,
                                        double quarterMs);
 
 }  // namespace rollavox

@@ -37,7 +37,7 @@ std::vector<TempoChange> TempoChanges(const MidiFile& file) {
 
 }  // namespace
 
-TempoMap::TempoMap(const MidiFile& file) {
+TempoMap::TempoMap(const MidiFile& file) : ticksPerQuarter_(std::max(file.ticksPerQuarter, 0)) {
     if (file.ticksPerQuarter <= 0) {
         // Drop-frame time code (29) runs at 29.97 frames a second.
         const double frames = file.framesPerSecond == 29 ? 29.97 : file.framesPerSecond;
@@ -69,6 +69,13 @@ const TempoMap::Span& TempoMap::SpanAt(std::uint64_t tick) const {
 double TempoMap::Milliseconds(std::uint64_t tick) const {
     const Span& span = SpanAt(tick);
     return span.ms + static_cast<double>(tick - span.tick) * span.msPerTick;
+}
+
+double TempoMap::SteadyMilliseconds(std::uint64_t tick, double quarterMs) const {
+    if (ticksPerQuarter_ == 0) {
+        return Milliseconds(tick);
+    }
+    return static_cast<double>(tick) * quarterMs / ticksPerQuarter_;
 }
 
 double TempoMap::QuarterMilliseconds(std::uint64_t tick) const {

@@ -14,6 +14,9 @@ class TempoMap {
     explicit TempoMap(const MidiFile& file);
 
     double Milliseconds(std::uint64_t tick) const;
+    // The time of the tick had the tempo been that quarter note throughout: its place in the
+    // music. A file timed in frames has only real time.
+    double SteadyMilliseconds(std::uint64_t tick, double quarterMs) const;
     // The length of a quarter note at that tick; a file timed in frames counts 500 ms.
     double QuarterMilliseconds(std::uint64_t tick) const;
 
@@ -27,6 +30,7 @@ class TempoMap {
     const Span& SpanAt(std::uint64_t tick) const;
 
     std::vector<Span> spans_;  // the first starts at tick 0
+    int ticksPerQuarter_ = 0;  // 0 for a file timed in frames
 };
 
 }  // namespace rollavox

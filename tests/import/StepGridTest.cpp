@@ -74,6 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 5, 9, 17, 25}},
         // The tempo at the first note counts, not the one before it, and the first note starts
         // a step: at 250 ms, so steps start at 50, 150, 250, ... ms.
+        // Sixteenths at 120, then at 100: the grid stays the first tempo's, and the later notes
+        // go to the steps nearest their real times rather than calling for a finer grid.
+        GridCase{"SixteenthsAcrossATempoChange",
+                 Onsets(MidiSong().Tempo(0, 960, 600000),
+                        {0, 120, 240, 360, 480, 600, 720, 840, 960, 1080, 1200, 1320, 1440, 1560,
+                         1680, 1800, 1920}),
+                 125,
+                 {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 19}},
         GridCase{"TempoSetAtThePickup",
                  Onsets(MidiSong().Tempo(0, 0, 500000).Tempo(0, 240, 400000), {240, 480, 720}),
                  100,
