@@ -16,6 +16,9 @@ constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{8} * 1024 * 1024;
 // Far beyond any song (a dense hour of piano is some 200 000), and at about 50 bytes an event
 // small enough to hold.
 constexpr std::size_t kMaxEvents = 1'000'000;
+// Sixteen channels in a handful of tracks each; the largest real arrangements have a few hundred,
+// and whatever reads the tracks goes through each of them.
+constexpr std::size_t kMaxTracks = 1000;
 
 constexpr std::string_view kNotMidi = "This is not a MIDI file.";
 constexpr std::string_view kCutInEvent =
@@ -212,6 +215,9 @@ MidiFile Parse(std::span<const std::uint8_t> bytes) {
         if (!HasId(bytes, at, "MTrk")) {
             at = declaredEnd;
             continue;
+        }
+        if (file.tracks.size() == kMaxTracks) {
+            throw Damage{"The MIDI file holds too many tracks to be read (over a thousand)."};
         }
         Cursor in(bytes, body, std::min(declaredEnd, bytes.size()));
         const bool ended = ReadTrack(in, file.tracks.emplace_back(), eventCount);

@@ -387,6 +387,22 @@ const DamagedCase kDamagedCases[] = {
 INSTANTIATE_TEST_SUITE_P(Files, DamagedMidiFile, ::testing::ValuesIn(kDamagedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+Bytes TracksOfOneNote(int count) {
+    SmfBuilder smf(1, 96);
+    for (int i = 0; i < count; ++i) {
+        smf.AddTrack().NoteOn(0, 0, 60);
+    }
+    return smf.Build();
+}
+
+TEST(MidiTrackCount, ReadsAThousandTracksAndNoMore) {
+    const auto thousand = ParseMidiFile(TracksOfOneNote(1000));
+    ASSERT_TRUE(std::holds_alternative<MidiFile>(thousand)) << ErrorOf(thousand);
+    EXPECT_EQ(std::get<MidiFile>(thousand).tracks.size(), 1000u);
+    EXPECT_EQ(ErrorOf(ParseMidiFile(TracksOfOneNote(1001))),
+              "The MIDI file holds too many tracks to be read (over a thousand).");
+}
+
 TEST(ReadMidiFile, ReadsAFileFromDisk) {
     const testing::TempFolder folder;
     const Bytes bytes = OneNote(0);
