@@ -22,7 +22,7 @@ struct MidiEvent {
 
     bool IsChannelMessage() const { return status >= 0x80 && status < 0xF0; }
     bool IsMeta() const { return status == 0xFF; }
-    int Channel() const { return status & 0x0F; }  // 0..15; 9 is the drum channel
+    int Channel() const { return status & 0x0F; }        // 0..15; 9 is the drum channel
     std::uint8_t Kind() const { return status & 0xF0; }  // 0x90 note-on, 0x80 note-off, ...
 };
 
