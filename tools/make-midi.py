@@ -145,6 +145,7 @@ class Song:
         return None
 
     def alto(self, melody):
+        """Under each melody note the highest tone of its chord a minor third or more below."""
         notes = []
         for beat, top, length in melody:
             chord = self.chord_at(beat)
@@ -157,6 +158,7 @@ class Song:
         return notes
 
     def bass(self):
+        """The root held through a chord of 3/4; root and fifth on 1 and 3 of a chord of 4/4."""
         notes = []
         for start, length, root, intervals in self.chords():
             low = 36 + (root - 36) % 12
@@ -180,6 +182,7 @@ class Song:
         return notes
 
     def drums(self):
+        """Kick and snare in turn on the beats, hi-hat on the eighths, from bar 1 to the end."""
         notes, beat = [], self.pickup
         end = max(start + length for start, length, _, _ in self.chords())
         while beat < end:
