@@ -76,6 +76,26 @@ TEST_F(ImportSongTest, FailuresWriteNothing) {
     }
 }
 
+TEST(ConvertMidiFile, ARollLargerThanTheProgramReadsIsRefused) {
+    // 32700 steps of eight notes twelve steps long, a new velocity on each step, and a line of
+    // words on every other step: over 4 MiB.
+    testing::MidiSong song;
+    constexpr std::uint64_t kStep = 120;
+    const std::string line(63, 'w');
+    for (std::uint64_t step = 0; step < 32700; ++step) {
+        for (int octave = 0; octave < 8; ++octave) {
+            const int pitch = 2 + static_cast<int>(step % 12) + 12 * octave;
+            song.Note(1, 0, pitch, step * kStep, 12 * kStep, 100 + static_cast<int>(step % 2));
+        }
+        if (step % 2 == 0) {
+            song.Lyric(2, step * kStep, line + "\n");
+        }
+    }
+    const auto converted = ConvertMidiFile(song.File(), "big");
+    ASSERT_TRUE(std::holds_alternative<ImportFailure>(converted));
+    EXPECT_EQ(std::get<ImportFailure>(converted).message, "The song is too long for a roll.");
+}
+
 TEST_F(ImportSongTest, NeverWritesOverItsSource) {
     SmfBuilder smf;
     smf.AddTrack().NoteOn(0, 0, 60).NoteOff(480, 0, 60);
