@@ -95,7 +95,11 @@ int Pick(Extent extent, int inner, int outer) {
 
 }  // namespace
 
-InfoWindow::InfoWindow(InfoPage page, QWidget* parent)
+QString StoredInfoText(InfoPage page) {
+    return ReadTextResource(QString::fromLatin1(LookOf(page).text));
+}
+
+InfoWindow::InfoWindow(InfoPage page, const QString& text, QWidget* parent)
     : QWidget(parent, LookOf(page).kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       page_(page),
@@ -104,7 +108,7 @@ InfoWindow::InfoWindow(InfoPage page, QWidget* parent)
     setWindowTitle(QString::fromLatin1(look.caption));
     FillBackground(*this, kButtonFace);
 
-    text_->setPlainText(ReadTextResource(QString::fromLatin1(look.text)));
+    text_->setPlainText(text);
     text_->setReadOnly(!look.editable);
     text_->setVerticalScrollBarPolicy(look.scrollBar ? Qt::ScrollBarAlwaysOn
                                                      : Qt::ScrollBarAlwaysOff);

@@ -9,15 +9,18 @@ namespace rollavox {
 // and the order form.
 enum class InfoPage { Help, Trouble, MoreSongs, OrderForm };
 
-// One information window: one large text box of its stored text in an ordinary framed window
-// that opens maximised, so its close box is always on the screen; Escape closes it too. Only
-// the catalogue can be typed in; closing the window deletes it, so the next opening shows the
-// stored text again.
+// The page's text as the program keeps it, lines joined by line feeds.
+QString StoredInfoText(InfoPage page);
+
+// One information window: one large text box of its text in an ordinary framed window that
+// opens maximised, so its close box is always on the screen; Escape closes it too. Only the
+// catalogue can be typed in; closing the window deletes it, so the next opening shows its text
+// afresh.
 class InfoWindow final : public QWidget {
     Q_OBJECT
 
   public:
-    explicit InfoWindow(InfoPage page, QWidget* parent = nullptr);
+    InfoWindow(InfoPage page, const QString& text, QWidget* parent = nullptr);
 
     InfoPage page() const { return page_; }
     QPlainTextEdit& textBox() const { return *text_; }

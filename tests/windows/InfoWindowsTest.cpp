@@ -2,10 +2,14 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QWindow>
+#include <string>
+#include <vector>
 
 #include "windows/InfoWindows.h"
 #include "windows/MainWindowLayout.h"
@@ -45,7 +49,9 @@ class InfoWindowsTest : public ::testing::Test {
 
     // The window that asks for them.
     QWidget owner;
-    InfoWindows windows;
+    // The titles of the user's songs.
+    std::vector<std::string> library;
+    InfoWindows windows{[this] { return library; }};
 };
 
 struct PageCase {
@@ -182,19 +188,48 @@ TEST_F(InfoWindowsTest, TroubleshootingTextLines) {
     EXPECT_EQ(lines[37], QString(20, QLatin1Char(' ')));
 }
 
-TEST_F(InfoWindowsTest, CatalogueLinesNameOnlyTheSongsWeShip) {
+// The number before " songs." in each line that has one.
+QList<int> SongCounts(const QStringList& lines) {
+    QList<int> counts;
+    static const QRegularExpression kCount(QStringLiteral("(\\d+) songs\\."));
+    for (const QString& line : lines) {
+        for (const QRegularExpressionMatch& match : kCount.globalMatch(line)) {
+            counts.append(match.captured(1).toInt());
+        }
+    }
+    return counts;
+}
+
+// The titles of the catalogue: every cell of its three columns, the cells being parted by runs
+// of spaces, but for the ordering block that ends the third column, from "OTHER COLLECTIONS"
+// down at character 68 of its rows.
+QStringList CatalogueTitles(const QStringList& lines) {
+    static const QRegularExpression kGap(QStringLiteral(" {2,}"));
+    constexpr int kThirdColumn = 68;
+    QStringList titles;
+    bool ordering = false;
+    for (const QString& line : lines.mid(2)) {
+        ordering = ordering || line.contains(QStringLiteral("OTHER COLLECTIONS"));
+        const QString columns = ordering ? line.left(kThirdColumn) : line;
+        for (const QString& cell : columns.split(kGap, Qt::SkipEmptyParts)) {
+            titles.append(cell.trimmed());
+        }
+    }
+    return titles;
+}
+
+TEST_F(InfoWindowsTest, CatalogueListsTheLibraryInItsColumnsBesideTheOrderingBlock) {
+    library = {"Amazing Grace", "Auld Lang Syne", "Oh! Susanna"};
     const QStringList lines = Lines(Open(InfoPage::MoreSongs));
     ASSERT_EQ(lines.size(), 28);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("ROLLAVOX")));
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Entire collection, 60 songs.")));
-    const QStringList titles = {QStringLiteral("Oh! Susanna"), QStringLiteral("Amazing Grace"),
-                                QStringLiteral("Auld Lang Syne")};
-    for (int i = 0; i < titles.size(); ++i) {
-        EXPECT_TRUE(lines[2 + i].startsWith(titles[i])) << i;
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Entire collection, 3 songs.")));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[2 + i], QString::fromStdString(library[i])) << i;
     }
     EXPECT_TRUE(lines[9].endsWith(QStringLiteral("OTHER COLLECTIONS ")));
-    EXPECT_TRUE(lines[10].trimmed().endsWith(QStringLiteral("40 songs.")));
-    EXPECT_TRUE(lines[11].trimmed().endsWith(QStringLiteral("40 songs.")));
+    EXPECT_TRUE(lines[10].trimmed().endsWith(QStringLiteral(" songs.")));
+    EXPECT_TRUE(lines[11].trimmed().endsWith(QStringLiteral(" songs.")));
     EXPECT_EQ(lines[13].trimmed(), QStringLiteral("ORDERING INFORMATION"));
     EXPECT_TRUE(lines[14].trimmed().startsWith(QStringLiteral("SEND:  $12.50  EACH  TO:")));
     EXPECT_TRUE(lines[14].endsWith(QLatin1Char(' ')));
@@ -203,15 +238,44 @@ TEST_F(InfoWindowsTest, CatalogueLinesNameOnlyTheSongsWeShip) {
     EXPECT_EQ(lines[27].trimmed(), QStringLiteral("and print out."));
 }
 
+// The catalogue claims no song it does not list, and the order form says the same; collections
+// the user has none of count none.
+TEST_F(InfoWindowsTest, CatalogueAndOrderFormCountTheSongsTheCatalogueLists) {
+    for (const int songs : {0, 3, 59, 60, 100}) {
+        library.clear();
+        for (int i = 1; i <= songs; ++i) {
+            library.push_back("Song " + std::to_string(i));
+        }
+        const QStringList catalogue = Lines(Open(InfoPage::MoreSongs));
+        const QStringList titles = CatalogueTitles(catalogue);
+        EXPECT_EQ(titles.size(), songs);
+        EXPECT_EQ(QSet<QString>(titles.begin(), titles.end()).size(), songs);
+        EXPECT_EQ(SongCounts(catalogue), (QList<int>{songs, 0, 0})) << songs;
+        EXPECT_EQ(SongCounts(Lines(Open(InfoPage::OrderForm))), (QList<int>{songs, 0, 0}));
+        CloseAndSettle(InfoPage::MoreSongs);
+        CloseAndSettle(InfoPage::OrderForm);
+    }
+}
+
+TEST_F(InfoWindowsTest, EachOpeningOfTheCatalogueListsTheLibraryAsItIsThen) {
+    library = {"Amazing Grace"};
+    EXPECT_EQ(CatalogueTitles(Lines(Open(InfoPage::MoreSongs))),
+              QStringList{QStringLiteral("Amazing Grace")});
+    CloseAndSettle(InfoPage::MoreSongs);
+    library.emplace_back("My Own Song");
+    EXPECT_EQ(CatalogueTitles(Lines(Open(InfoPage::MoreSongs))),
+              (QStringList{QStringLiteral("Amazing Grace"), QStringLiteral("My Own Song")}));
+}
+
 TEST_F(InfoWindowsTest, OrderFormLines) {
     const QStringList lines = Lines(Open(InfoPage::OrderForm));
     ASSERT_EQ(lines.size(), 29);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("ROLLAVOX")));
     EXPECT_EQ(lines[2], QString(17, QLatin1Char(' ')) + QStringLiteral("Ordering Information"));
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("________ ")));
-    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("Entire collection, 60 songs.")));
-    EXPECT_TRUE(lines[6].endsWith(QStringLiteral("40 songs. ")));
-    EXPECT_TRUE(lines[8].endsWith(QStringLiteral("40 songs. ")));
+    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("Entire collection, 0 songs.")));
+    EXPECT_TRUE(lines[6].endsWith(QStringLiteral(" songs. ")));
+    EXPECT_TRUE(lines[8].endsWith(QStringLiteral(" songs. ")));
     EXPECT_EQ(lines[10],
               QStringLiteral("Enclosed is $12.50 (shipping included) for EACH collection of"));
     EXPECT_TRUE(lines[11].endsWith(QStringLiteral("Please select desired collection.")));
