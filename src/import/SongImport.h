@@ -17,7 +17,9 @@ struct ImportSummary {
     int stepMs = 0;  // the roll's "Tempo"
     int lines = 0;   // lines of words
     int notes = 0;   // notes placed in the roll
-    // Share of the notes whose step starts within half a step of their real time.
+    // Share of the notes whose step starts within a quarter of a step of their real time. Every
+    // note goes to its nearest step, within half a step; a quarter tells music that fits the
+    // grid from music that is only rounded to it.
     double onTimeShare = 1.0;
     // Where the melody came from and anything the user should know ("verses 2 and 3 left out").
     std::vector<std::string> remarks;

@@ -33,7 +33,10 @@ int StepGrid::StepMs() const {
 }
 
 int StepGrid::StepAt(double ms) const {
-    return std::max(static_cast<int>(std::lround((ms - originMs) / exactMs)) + 1, 1);
+    // Far beyond any roll for a time past its end, such as words after the music.
+    constexpr double kBeyondAnyRoll = 1e9;
+    const double steps = std::round((ms - originMs) / exactMs);
+    return static_cast<int>(std::clamp(steps, 0.0, kBeyondAnyRoll)) + 1;
 }
 
 StepGrid LayGrid(double exactMs, const std::vector<double>& onsetsMs) {
