@@ -202,7 +202,7 @@ std::variant<ImportSummary, ImportFailure> ImportSong(const std::filesystem::pat
 
 std::string DescribeImport(const ImportSummary& summary, const std::filesystem::path& target) {
     std::string line = "Made " + target.string() + ": \"" + summary.title + "\", " +
-                       std::to_string(summary.steps) + " steps of " +
+                       Plural(summary.steps, "step", "steps") + " of " +
                        std::to_string(summary.stepMs) + " ms, " +
                        (summary.lines == 0 ? std::string("no words")
                                            : Plural(summary.lines, "line", "lines") + " of words") +

@@ -46,6 +46,18 @@ TEST_F(ImportSongTest, WritesTheRollAndSaysWhatItMade) {
               "is the top voice of track 2, the part with the most notes.");
 }
 
+TEST(DescribeImport, SaysWhatWasMadeInOneLine) {
+    ImportSummary summary;
+    summary.title = "Oh";
+    summary.steps = 1;
+    summary.stepMs = 83;
+    summary.lines = 1;
+    summary.remarks = {"The melody is the top voice of track 2.", "1 more verse was left out."};
+    EXPECT_EQ(DescribeImport(summary, "Oh.rvx"),
+              "Made Oh.rvx: \"Oh\", 1 step of 83 ms, 1 line of words. The melody is the top voice "
+              "of track 2. 1 more verse was left out.");
+}
+
 TEST_F(ImportSongTest, FailuresWriteNothing) {
     SmfBuilder drumsOnly;
     drumsOnly.AddTrack().NoteOn(0, 9, 36).NoteOff(480, 9, 36);
