@@ -1,5 +1,6 @@
 #include "import/SongFacts.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -28,6 +29,12 @@ std::vector<std::string> TrackNames(const MidiFile& file) {
         for (const auto& event : track.events) {
             if (event.IsMeta() && event.metaType == kTrackNameMeta) {
                 name = DecodeMidiText(event.payload);
+                // Shown on one line: the import line, a roll's title.
+                std::replace_if(
+                    name.begin(), name.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+                name.erase(0, name.find_first_not_of(' '));
+                name.erase(name.find_last_not_of(' ') + 1);
                 break;
             }
         }

@@ -8,7 +8,7 @@
 
 namespace rollavox {
 
-// Each track's name (its first track-name event), decoded; empty where it has none.
+// Each track's name (its first track-name event), decoded, on one line; empty where it has none.
 std::vector<std::string> TrackNames(const MidiFile& file);
 
 // The key of the file's first key signature, as "G", "Bb" or "F#m"; nothing without one.

@@ -38,7 +38,7 @@ std::string Remark(ConvertedSong& converted) {
 
 TEST(MelodyChoice, IsTheTrackThatHoldsTheWords) {
     MidiSong song;
-    song.TrackName(2, "Voice");
+    song.TrackName(2, "Voice\r\n");
     Sung(song, 2)
         .Note(2, 0, 60, 0, 4 * kStep)
         .Note(2, 0, 62, 4 * kStep, 4 * kStep)
