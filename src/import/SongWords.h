@@ -45,8 +45,9 @@ std::string DecodeMidiText(std::string_view bytes);
 SongWordsText ReadSongWords(const std::vector<WordsEvent>& events);
 
 // Groups syllables into lines: at the file's own marks when it has them; otherwise at phrase ends
-// (a rest in the melody before the syllable, a syllable ending in , . ; ! ?); and always before a
-// line would pass 63 characters. melodyRests are the ticks at which a rest in the melody ends
+// (a rest in the melody before the syllable, a syllable ending in , . ; ! ?) once the line holds
+// 20 characters; and always before a line would pass 63 characters, at its last phrase end when
+// it has one, else at the last word. melodyRests are the ticks at which a rest in the melody ends
 // (a melody note starts after a gap); a rest counts before the syllable sung nearest to it. A
 // line cut out of one long syllable has that syllable's tick.
 std::vector<WordsLine> BreakIntoLines(const SongWordsText& words,
