@@ -27,6 +27,8 @@ struct AppServices {
     ToneOut& tone;
     int platformFamily;
     std::filesystem::path programFolder;
+    // Where songs the user brings are kept as rolls; none when not given.
+    std::filesystem::path songFolder = {};
     Dialogs& dialogs;
     // The time the program runs on, and the maker of all its timers.
     const MonotonicClock& clock;
@@ -41,7 +43,7 @@ struct AppServices {
     // and not yet back; asked on the user-interface thread, answered from an atomic. Not given:
     // never asked.
     std::function<bool()> synthSoundLost = {};
-    // The file dialog for OPEN; an empty path when cancelled.
+    // The file dialog for OPEN, starting in this folder; an empty path when cancelled.
     std::function<std::string(const std::filesystem::path& folder)> chooseRoll;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "lyrics/SongLibrary.h"
 #include "platform/FindFile.h"
 #include "windows/LyricsBox.h"
 #include "windows/OnScreenKeyboard.h"
@@ -33,8 +34,20 @@ Application::Application(AppServices services)
                               piano_.lyrics(), piano_.keys(), piano_, keySet_, os_,
                               [] { QCoreApplication::processEvents(); }},
               SongPlayerTimers{*stepTimer_, *tailTimer_, *tempoResumeTimer_}),
-      opener_(roll_, state_, player_, piano_.lyrics(),
-              [this] { return services_.chooseRoll(services_.programFolder); }),
+      songs_(services_.songFolder),
+      opener_(SongOpenerParts{
+          .roll = roll_,
+          .state = state_,
+          .player = player_,
+          .lyrics = piano_.lyrics(),
+          .songs = songs_,
+          .chooseRoll =
+              [this] {
+                  // Made now, so the dialog can offer it; a failure is told when a song needs it.
+                  songs_.Make();
+                  return services_.chooseRoll(services_.programFolder);
+              },
+          .tell = [this](const std::string& text) { services_.dialogs.ShowMessage(text); }}),
       pianoVoice_(midi_, services_.tone, state_, piano_.keys()),
       mouseKeys_(pianoVoice_),
       tempo_(state_, player_),
@@ -49,6 +62,10 @@ Application::Application(AppServices services)
                                       services_.programFolder}),
       intro_(introRoll_, state_, midi_, [] { QCoreApplication::processEvents(); }),
       introTicker_(services_.clock, *introTimer_),
+      info_([this] {
+          const std::filesystem::path folders[] = {services_.programFolder, services_.songFolder};
+          return ListSongLibrary(folders);
+      }),
       opening_(OpeningWindowParts{introFx_, services_.clock, *motionTimer_}),
       ad_(AdWindowParts{services_.clock, *exitOfferTimer_, [this] { EndNow(); }}) {
     WirePiano();

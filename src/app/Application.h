@@ -92,6 +92,7 @@ class Application {
     PianoWindow piano_;
     KeySetWindow keySet_;
     SongPlayer player_;
+    SongFolder songs_;
     SongOpener opener_;
     NoteVoice pianoVoice_;  // the main window's keyboard, played by mouse and computer keys
     OnScreenKeys mouseKeys_;

@@ -1,8 +1,9 @@
 #include "app/RealServices.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 
+#include "app/RollDialog.h"
+#include "app/UserFolders.h"
 #include "sound/devices/SoundLibraries.h"
 #include "sound/tone/ToneOutFactory.h"
 
@@ -27,11 +28,13 @@ RealServices::RealServices() : tone_(OpenToneOut()) {}
 AppServices RealServices::services() {
     // The speaker family is where a tone output can sound at all.
     const bool toneWorks = tone_->ok();
+    const std::filesystem::path songFolder = UserSongFolder();
     return AppServices{
         .midiBackend = midiBackend_,
         .tone = *tone_,
         .platformFamily = toneWorks ? OsVersion::kSpeakerFamily : OsVersion::kNoSpeakerFamily,
         .programFolder = ProgramFolder(),
+        .songFolder = songFolder,
         .dialogs = dialogs_,
         .clock = clock_,
         .timers = timers_,
@@ -44,12 +47,8 @@ AppServices RealServices::services() {
         .synthLatencyMs = [this] { return midiBackend_.synth().latencyMs(); },
         .synthSoundLost = [this] { return midiBackend_.synth().soundLost(); },
         .chooseRoll =
-            [](const std::filesystem::path& folder) {
-                return QFileDialog::getOpenFileName(nullptr,
-                                                    QStringLiteral("Select a Rollavox Roll"),
-                                                    QString::fromStdString(folder.string()),
-                                                    QStringLiteral("Rollavox Rolls (*.rvx *.RVX)"))
-                    .toStdString();
+            [songFolder](const std::filesystem::path& folder) {
+                return ChooseRoll(folder, songFolder);
             },
     };
 }

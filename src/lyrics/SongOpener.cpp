@@ -6,19 +6,34 @@
 namespace rollavox {
 
 void SongOpener::OpenClicked() {
-    state_.currentStep = 0;
-    state_.lastNoteStep = 0;
-    player_.ChoosingRoll();
-    const std::string name = chooseRoll_();
-    if (FileExists(name)) {
-        roll_.SetSongPath(name);
-        lyrics_.SetLyricsText(BuildLyricsText(roll_));
-        player_.RollOpened();
+    parts_.state.currentStep = 0;
+    parts_.state.lastNoteStep = 0;
+    parts_.player.ChoosingRoll();
+    if (const auto roll = RollToOpen(parts_.chooseRoll())) {
+        parts_.roll.SetSongPath(*roll);
+        parts_.lyrics.SetLyricsText(BuildLyricsText(parts_.roll));
+        parts_.player.RollOpened();
     } else {
-        // A cancel or a name that cannot be read is not reported; the old roll stays open.
-        player_.OpenCancelled();
-        lyrics_.ShowIdleText();
+        // The old roll stays open.
+        parts_.player.OpenCancelled();
+        parts_.lyrics.ShowIdleText();
     }
+}
+
+std::optional<std::filesystem::path> SongOpener::RollToOpen(const std::string& chosen) {
+    // A cancel or a name that cannot be read is not reported.
+    if (!FileExists(chosen)) {
+        return std::nullopt;
+    }
+    if (!IsMidiFileName(chosen)) {
+        return chosen;
+    }
+    auto roll = parts_.songs.RollFor(chosen);
+    if (auto* failure = std::get_if<ImportFailure>(&roll)) {
+        parts_.tell(failure->message);
+        return std::nullopt;
+    }
+    return std::get<std::filesystem::path>(std::move(roll));
 }
 
 }  // namespace rollavox

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "lyrics/SongFolder.h"
 #include "playback/LyricsView.h"
 #include "playback/PlaybackState.h"
 #include "playback/SongPlayer.h"
@@ -10,26 +12,32 @@
 
 namespace rollavox {
 
-// OPEN on the main window: the file dialog, then the roll's title and words in the box.
+struct SongOpenerParts {
+    SongRoll& roll;
+    PlaybackState& state;
+    SongPlayer& player;
+    LyricsView& lyrics;
+    // Where MIDI and karaoke files become rolls.
+    SongFolder& songs;
+    // Shows the file dialog; an empty path when the user cancels.
+    std::function<std::string()> chooseRoll;
+    // Tells the user why a chosen file cannot be played.
+    std::function<void(const std::string&)> tell;
+};
+
+// OPEN on the main window: the file dialog, then the roll's title and words in the box. A MIDI or
+// karaoke file opens as the roll made from it.
 class SongOpener {
   public:
-    // chooseRoll shows the file dialog and gives an empty path when the user cancels.
-    SongOpener(SongRoll& roll, PlaybackState& state, SongPlayer& player, LyricsView& lyrics,
-               std::function<std::string()> chooseRoll)
-        : roll_(roll),
-          state_(state),
-          player_(player),
-          lyrics_(lyrics),
-          chooseRoll_(std::move(chooseRoll)) {}
+    explicit SongOpener(SongOpenerParts parts) : parts_(std::move(parts)) {}
 
     void OpenClicked();
 
   private:
-    SongRoll& roll_;
-    PlaybackState& state_;
-    SongPlayer& player_;
-    LyricsView& lyrics_;
-    std::function<std::string()> chooseRoll_;
+    // The roll to open for the chosen file; nothing when there is none to open.
+    std::optional<std::filesystem::path> RollToOpen(const std::string& chosen);
+
+    SongOpenerParts parts_;
 };
 
 }  // namespace rollavox

@@ -33,6 +33,7 @@ class ApplicationTest : public ::testing::Test {
             .tone = tone,
             .platformFamily = family,
             .programFolder = folder.path(),
+            .songFolder = songFolder,
             .dialogs = *dialogBoxes,
             .clock = *clock,
             .timers = *timers,
@@ -80,6 +81,9 @@ class ApplicationTest : public ::testing::Test {
     const MonotonicClock* clock = &fakeTime;
     TimerFactory* timers = &fakeTimers;
     TempFolder folder;
+    // The user's data home, where the song folder is made when first needed.
+    TempFolder dataHome;
+    std::filesystem::path songFolder = dataHome / "rollavox" / "songs";
     // Each message carries the fake clock's time, which moves only on fake time.
     RecordingMidiBackend backend{&fakeTime};
     // What the program plays through; tests of real devices point it elsewhere.

@@ -6,6 +6,7 @@
 #include "lyrics/SongOpener.h"
 #include "playback/SequencerFixture.h"
 #include "support/JunkBytes.h"
+#include "support/SmfBuilder.h"
 #include "support/UnicodeFiles.h"
 
 namespace rollavox {
@@ -31,7 +32,17 @@ class SongOpenerTest : public testing::SequencerFixture {
     }
 
     std::string chosen;
-    SongOpener opener{roll, state, player, lyrics, [this] { return chosen; }};
+    std::vector<std::string> told;
+    testing::TempFolder userData;
+    SongFolder songs{userData / "songs"};
+    SongOpener opener{
+        SongOpenerParts{.roll = roll,
+                        .state = state,
+                        .player = player,
+                        .lyrics = lyrics,
+                        .songs = songs,
+                        .chooseRoll = [this] { return chosen; },
+                        .tell = [this](const std::string& text) { told.push_back(text); }}};
 };
 
 std::string Repeated(std::string_view piece, int times) {
@@ -149,10 +160,71 @@ TEST_F(SongOpenerTest, WhatCannotBeReadIsNotOpened) {
     const fs::path song = folder.Write("song.rvx", "[0]\nTitle=Kept\n");
     Choose(song);
     fs::create_directory(folder / "folder.rvx");
-    for (const fs::path& path : {folder / "folder.rvx", folder / "missing.rvx", fs::path()}) {
+    fs::create_directory(folder / "folder.mid");
+    for (const fs::path& path : {folder / "folder.rvx", folder / "missing.rvx", fs::path(),
+                                 folder / "folder.mid", folder / "missing.mid"}) {
         SCOPED_TRACE(path.string());
         lyrics.idle = false;
         Choose(path);
+        EXPECT_EQ(labels.shown, kIdle);
+        EXPECT_TRUE(lyrics.idle);
+        EXPECT_EQ(roll.songPath(), song);
+    }
+    EXPECT_TRUE(told.empty());
+    EXPECT_FALSE(fs::exists(songs.path()));
+}
+
+// Two quarter notes at 120 beats a minute under a title, sung "Hel-lo".
+std::string TwoNoteSong() {
+    testing::SmfBuilder smf(1, 480);
+    smf.AddTrack().TrackName(0, "Greeting").Tempo(0, 500000);
+    smf.AddTrack()
+        .Lyric(0, "Hel")
+        .NoteOn(0, 0, 60)
+        .NoteOff(480, 0, 60)
+        .Lyric(0, "lo")
+        .NoteOn(0, 0, 64)
+        .NoteOff(480, 0, 64);
+    const testing::Bytes bytes = smf.Build();
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::string> NotesStarted(const std::vector<std::string>& notes) {
+    std::vector<std::string> started;
+    for (const std::string& note : notes) {
+        if (note.find(" on ") != std::string::npos) {
+            started.push_back(note.substr(note.find(" on ") + 1));
+        }
+    }
+    return started;
+}
+
+TEST_F(SongOpenerTest, AMidiFileOpensAsTheRollMadeFromIt) {
+    const std::string midi = TwoNoteSong();
+    const fs::path source = folder.Write("hello.mid", midi);
+    Choose(source);
+    EXPECT_EQ(roll.songPath(), songs.path() / "hello.rvx");
+    EXPECT_EQ(labels.shown, kOpened);
+    EXPECT_EQ(lyrics.text, "Greeting\r\n\r\nHello\r\n");
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(folder.Read("hello.mid"), midi);
+
+    player.PlayClicked();
+    RunUntil(5000);
+    EXPECT_EQ(NotesStarted(Notes()), (std::vector<std::string>{"on 60", "on 64"}));
+    EXPECT_TRUE(SongEnded());
+}
+
+// The import's own words are shown; the window is left as a cancel leaves it.
+TEST_F(SongOpenerTest, AMidiFileThatCannotBeConvertedIsSaid) {
+    const fs::path song = folder.Write("song.rvx", "[0]\nTitle=Kept\n");
+    Choose(song);
+    for (const std::string& bytes : {std::string("MThd junk"), std::string(100, '\0')}) {
+        lyrics.idle = false;
+        told.clear();
+        Choose(folder.Write("damaged.kar", bytes));
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_FALSE(told[0].empty());
         EXPECT_EQ(labels.shown, kIdle);
         EXPECT_TRUE(lyrics.idle);
         EXPECT_EQ(roll.songPath(), song);

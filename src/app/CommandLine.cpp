@@ -1,0 +1,121 @@
+#include "app/CommandLine.h"
+
+#include <ostream>
+#include <string_view>
+#include <variant>
+
+#include "import/SongImport.h"
+#include "lyrics/SongFolder.h"
+
+namespace rollavox {
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kNotConverted = 1;
+constexpr int kWrongUse = 2;
+
+CommandLine Misuse(std::string problem) {
+    return CommandLine{.action = CommandLine::Action::Misuse, .problem = std::move(problem)};
+}
+
+void ShowUsage(std::ostream& to, const std::filesystem::path& songFolder) {
+    to << "Usage: rollavox [--import SONG.mid [--output SONG.rvx]]\n"
+          "\n"
+          "Without options, Rollavox opens its windows.\n"
+          "\n"
+          "  --import FILE  convert a MIDI or karaoke file (.mid, .midi, .kar) to a song roll,\n"
+          "                 say what was made and end, without opening a window\n"
+          "  --output ROLL  where the roll goes; without it, the song folder\n"
+          "                 "
+       << songFolder.string()
+       << "\n"
+          "  --help         show this text\n";
+}
+
+struct Converted {
+    std::filesystem::path roll;
+    ImportSummary summary;
+};
+
+std::variant<Converted, ImportFailure> Convert(const CommandLine& command,
+                                               const std::filesystem::path& songFolder) {
+    if (!command.output) {
+        auto imported = SongFolder(songFolder).Import(command.source);
+        if (auto* failure = std::get_if<ImportFailure>(&imported)) {
+            return std::move(*failure);
+        }
+        auto& song = std::get<ImportedSong>(imported);
+        return Converted{std::move(song.roll), std::move(song.summary)};
+    }
+    std::error_code error;
+    if (std::filesystem::equivalent(command.source, *command.output, error)) {
+        return ImportFailure{"The roll would take the place of the file it is made from."};
+    }
+    auto imported = ImportSong(command.source, *command.output);
+    if (auto* failure = std::get_if<ImportFailure>(&imported)) {
+        return std::move(*failure);
+    }
+    return Converted{*command.output, std::move(std::get<ImportSummary>(imported))};
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const char* const> arguments) {
+    CommandLine command;
+    for (auto argument = arguments.begin(); argument != arguments.end(); ++argument) {
+        const std::string_view option(*argument);
+        if (option == "--help") {
+            return CommandLine{.action = CommandLine::Action::Help};
+        }
+        const bool import = option == "--import";
+        if (!import && option != "--output") {
+            return Misuse(option.starts_with('-') ? "unknown option " + std::string(option)
+                                                  : "unexpected argument " + std::string(option));
+        }
+        if (std::next(argument) == arguments.end()) {
+            return Misuse(std::string(option) + " needs a file name");
+        }
+        const std::filesystem::path file(*++argument);
+        if (import ? command.action == CommandLine::Action::Import : command.output.has_value()) {
+            return Misuse(std::string(option) + " is given twice");
+        }
+        if (import) {
+            command.action = CommandLine::Action::Import;
+            command.source = file;
+        } else {
+            command.output = file;
+        }
+    }
+    if (command.output && command.action != CommandLine::Action::Import) {
+        return Misuse("--output goes with --import");
+    }
+    return command;
+}
+
+std::optional<int> RunWithoutWindows(const CommandLine& command,
+                                     const std::filesystem::path& songFolder, std::ostream& out,
+                                     std::ostream& errors) {
+    switch (command.action) {
+        case CommandLine::Action::StartWindows:
+            return std::nullopt;
+        case CommandLine::Action::Help:
+            ShowUsage(out, songFolder);
+            return kDone;
+        case CommandLine::Action::Misuse:
+            errors << "rollavox: " << command.problem << "\n";
+            ShowUsage(errors, songFolder);
+            return kWrongUse;
+        case CommandLine::Action::Import:
+            break;
+    }
+    const auto converted = Convert(command, songFolder);
+    if (const auto* failure = std::get_if<ImportFailure>(&converted)) {
+        errors << "rollavox: " << failure->message << "\n";
+        return kNotConverted;
+    }
+    const auto& made = std::get<Converted>(converted);
+    out << DescribeImport(made.summary, made.roll) << "\n";
+    return kDone;
+}
+
+}  // namespace rollavox

@@ -1,0 +1,43 @@
+#include "app/RollDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QUrl>
+
+namespace rollavox {
+namespace {
+
+QString Q(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+}  // namespace
+
+std::unique_ptr<QFileDialog> MakeRollDialog(const std::filesystem::path& folder,
+                                            const std::filesystem::path& songFolder) {
+    auto dialog = std::make_unique<QFileDialog>(
+        QApplication::activeWindow(), QStringLiteral("Select a Rollavox Roll"), Q(folder));
+    // Qt's own dialog: the desktop's may neither take a sidebar entry nor match names in any case.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilters(
+        {QStringLiteral("Rollavox Rolls and MIDI Files (*.rvx *.mid *.midi *.kar)"),
+         QStringLiteral("Rollavox Rolls (*.rvx)"),
+         QStringLiteral("MIDI and Karaoke Files (*.mid *.midi *.kar)")});
+    dialog->setSidebarUrls({QUrl::fromLocalFile(Q(folder)), QUrl::fromLocalFile(Q(songFolder)),
+                            QUrl::fromLocalFile(QDir::homePath()),
+                            QUrl::fromLocalFile(QDir::rootPath())});
+    return dialog;
+}
+
+std::string ChooseRoll(const std::filesystem::path& folder,
+                       const std::filesystem::path& songFolder) {
+    const auto dialog = MakeRollDialog(folder, songFolder);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog->selectedFiles().constFirst().toStdString();
+}
+
+}  // namespace rollavox

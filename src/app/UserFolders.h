@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+
+namespace rollavox {
+
+// The user's own data folder: "rollavox" in the XDG data home ($XDG_DATA_HOME, or
+// ~/.local/share when that is unset or not an absolute path). Not made here.
+std::filesystem::path UserDataFolder();
+
+// Where songs the user brings are kept as rolls.
+std::filesystem::path UserSongFolder();
+
+}  // namespace rollavox
