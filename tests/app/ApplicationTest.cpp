@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "app/AppFixture.h"
 #include "app/ProgramDriver.h"
@@ -301,6 +303,30 @@ TEST_F(ApplicationTest, ExitFromTheStartScreenClosesThePortAndOffersTheOrderForm
     EXPECT_TRUE(app.exitOffer().isVisible());
     EXPECT_FALSE(app.opening().isVisible());
     EXPECT_FALSE(driver.Armed(names::kIntro));
+}
+
+// The catalogue lists the songs the user has: those shipped in the program folder and the
+// user's own in the song folder, and counts them.
+TEST_F(ApplicationTest, MoreSongsListsTheShippedSongsAndTheUsersOwn) {
+    folder.Write("Shipped.rvx", "[0]\r\nTitle=Shipped Song\r\n");
+    std::filesystem::create_directories(songFolder);
+    std::ofstream(songFolder / "Own.rvx", std::ios::binary) << "[0]\r\nTitle=My Own Song\r\n";
+    Application app(Services());
+    testing::ProgramDriver driver = Driver(app);
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(driver.Click(QStringLiteral("MORE SONGS")));
+    const auto windows = QApplication::topLevelWidgets();
+    const auto catalogue = std::find_if(windows.begin(), windows.end(), [](QWidget* window) {
+        const auto* info = qobject_cast<InfoWindow*>(window);
+        return info != nullptr && info->page() == InfoPage::MoreSongs && info->isVisible();
+    });
+    ASSERT_NE(catalogue, windows.end());
+    const QStringList lines =
+        qobject_cast<InfoWindow*>(*catalogue)->textBox().toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Entire collection, 2 songs.")));
+    EXPECT_EQ(lines[2], QStringLiteral("My Own Song"));
+    EXPECT_EQ(lines[3], QStringLiteral("Shipped Song"));
 }
 
 // The built-in synthesizer's sound goes in mid-song: one message says so without stopping the
