@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSplitter>
 #include <QUrl>
 
 namespace rollavox {
@@ -28,6 +29,11 @@ std::unique_ptr<QFileDialog> MakeRollDialog(const std::filesystem::path& folder,
     dialog->setSidebarUrls({QUrl::fromLocalFile(Q(folder)), QUrl::fromLocalFile(Q(songFolder)),
                             QUrl::fromLocalFile(QDir::homePath()),
                             QUrl::fromLocalFile(QDir::rootPath())});
+    // Qt's sidebar starts too narrow to show a folder's name whole.
+    if (auto* splitter = dialog->findChild<QSplitter*>(QStringLiteral("splitter"))) {
+        const int sidebar = dialog->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 10;
+        splitter->setSizes({sidebar, splitter->width() - sidebar});
+    }
     return dialog;
 }
 
