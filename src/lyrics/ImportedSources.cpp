@@ -115,11 +115,12 @@ std::optional<SourceFile> LookAtSource(const std::filesystem::path& file) {
     if (error) {
         return std::nullopt;
     }
-    return SourceFile{.path = path.string(),
-                      .size = size,
-                      .modifiedNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                        modified.time_since_epoch())
-                                        .count()};
+    // Counted from the Unix epoch, so the record reads the same whatever library wrote it.
+    const auto sinceEpoch = std::chrono::file_clock::to_sys(modified).time_since_epoch();
+    return SourceFile{
+        .path = path.string(),
+        .size = size,
+        .modifiedNs = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count()};
 }
 
 std::optional<ImportedSources::Entry> ImportedSources::Find(const std::string& sourcePath) const {

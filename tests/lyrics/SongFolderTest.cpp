@@ -1,6 +1,7 @@
 #include "lyrics/SongFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,21 @@ TEST(MidiFileName, TakesMidiAndKaraokeFilesInAnyCase) {
     for (const char* name : {"a.rvx", "b.mid.txt", "mid", ".mid", "c.mi", "", "d.karaoke"}) {
         EXPECT_FALSE(IsMidiFileName(name)) << name;
     }
+}
+
+// The record reads the same whichever standard library wrote it: times from the Unix epoch.
+TEST(SourceFileLook, IsTheFileWithItsLinksResolvedAndItsTimeFromTheUnixEpoch) {
+    const testing::TempFolder folder;
+    const fs::path file = folder.Write("a.mid", "MThd");
+    fs::create_symlink(file, folder / "link.mid");
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    const auto look = LookAtSource(folder / "link.mid");
+    ASSERT_TRUE(look);
+    EXPECT_EQ(look->path, fs::canonical(file).string());
+    EXPECT_EQ(look->size, 4u);
+    EXPECT_EQ(look->modifiedNs, status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec);
+    EXPECT_FALSE(LookAtSource(folder / "missing.mid"));
 }
 
 TEST_F(SongFolderTest, TheFirstSongMakesThePrivateFoldersAndItsRoll) {
