@@ -26,23 +26,31 @@ class RollDialogTest : public ::testing::Test {
             programFolder.Write(name, "");
         }
     }
-    // The names the dialog lists in its folder once it has read them.
-    std::vector<std::string> Listed() const {
+    // The names the dialog lists in its folder, sorted, once they are these or five seconds
+    // have passed: the folder is read in the background, a batch at a time.
+    std::vector<std::string> ListedOnce(const std::vector<std::string>& expected) const {
         auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
-        std::vector<std::string> names;
         if (list == nullptr) {
             ADD_FAILURE() << "no file list";
+            return {};
+        }
+        const auto listed = [list] {
+            std::vector<std::string> names;
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                names.push_back(list->model()
+                                    ->index(row, 0, list->rootIndex())
+                                    .data()
+                                    .toString()
+                                    .toStdString());
+            }
+            std::sort(names.begin(), names.end());
             return names;
+        };
+        if (!QTest::qWaitFor([&] { return listed() == expected; }, 5000)) {
+            return listed();
         }
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 2000));
-        QTest::qWait(100);  // the folder is read in the background, a batch at a time
-        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
-            names.push_back(
-                list->model()->index(row, 0, list->rootIndex()).data().toString().toStdString());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+        QTest::qWait(50);  // nothing more comes
+        return listed();
     }
 
     testing::TempFolder programFolder;
@@ -66,12 +74,15 @@ TEST_F(RollDialogTest, ListsRollsAndMidiFilesInAnyCase) {
     ASSERT_EQ(filters.size(), 3);
     EXPECT_TRUE(filters.contains(QStringLiteral("Rollavox Rolls (*.rvx)")));
     dialog->show();
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"B.RVX", "D.MID", "G.KAR", "a.rvx", "c.mid",
-                                                  "e.Midi", "f.kar"}));
+    const std::vector<std::string> all{"B.RVX", "D.MID",  "G.KAR", "a.rvx",
+                                       "c.mid", "e.Midi", "f.kar"};
+    EXPECT_EQ(ListedOnce(all), all);
     dialog->selectNameFilter(QStringLiteral("Rollavox Rolls (*.rvx)"));
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"B.RVX", "a.rvx"}));
+    const std::vector<std::string> rolls{"B.RVX", "a.rvx"};
+    EXPECT_EQ(ListedOnce(rolls), rolls);
     dialog->selectNameFilter(filters[2]);
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"D.MID", "G.KAR", "c.mid", "e.Midi", "f.kar"}));
+    const std::vector<std::string> midi{"D.MID", "G.KAR", "c.mid", "e.Midi", "f.kar"};
+    EXPECT_EQ(ListedOnce(midi), midi);
 }
 
 }  // namespace
