@@ -70,9 +70,9 @@ Marks TakeLeadingMarks(std::string_view& text) {
     return marks;
 }
 
-// Takes the line ends, spaces and a word-joining hyphen off the end of the text: what they
-// mark applies to the next syllable.
-Marks TakeTrailingMarks(std::string_view& text) {
+// Takes the line ends, spaces and, in a lyric, a word-joining hyphen off the end of the text:
+// what they mark applies to the next syllable.
+Marks TakeTrailingMarks(std::string_view& text, bool karaokeText) {
     Marks marks;
     while (!text.empty()) {
         const char c = text.back();
@@ -88,8 +88,9 @@ Marks TakeTrailingMarks(std::string_view& text) {
         }
         text.remove_suffix(1);
     }
-    // "Hap-" "py": the hyphen only joins the syllables of a word.
-    if (!marks.word && !marks.line && text.size() > 1 && text.back() == '-') {
+    // Lyrics write "Hap-" "py", the hyphen only joining the syllables of a word; karaoke text
+    // joins syllables without one, so a hyphen there is the word's own ("for" "ty-" "ni" "ner").
+    if (!karaokeText && !marks.word && !marks.line && text.size() > 1 && text.back() == '-') {
         text.remove_suffix(1);
     }
     return marks;
@@ -131,7 +132,7 @@ class WordsReader {
                     ++end;
                 }
             }
-            ReadPiece(event.tick, text.substr(0, end));
+            ReadPiece(event.tick, text.substr(0, end), event.karaokeText);
             text.remove_prefix(std::min(end, text.size()));
         }
     }
@@ -139,14 +140,14 @@ class WordsReader {
     SongWordsText Finish() { return std::move(words_); }
 
   private:
-    void ReadPiece(std::uint64_t tick, std::string_view text) {
+    void ReadPiece(std::uint64_t tick, std::string_view text, bool karaokeText) {
         if (IsHeader(text)) {
             ReadHeader(text);
             return;
         }
         Marks marks = pending_;
         marks.Add(TakeLeadingMarks(text));
-        const Marks after = TakeTrailingMarks(text);
+        const Marks after = TakeTrailingMarks(text, karaokeText);
         if (text.empty()) {
             marks.Add(after);
             pending_ = marks;

@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                     " Hap|py| birth|day| to| you"},
         KaraokeCase{"HyphenJoinsSyllables", Lyrics({"Hap-", "py ", "birth-", "day"}),
                     " Hap|py| birth|day"},
+        KaraokeCase{"AKaraokeHyphenIsTheWordsOwn", Texts({"@TMiner", "\\For", "ty-", "ni", "ner"}),
+                    "\\For|ty-|ni|ner", false, "Miner"},
         KaraokeCase{"LineEndsAfterSyllables",
                     Lyrics({"to ", "you\r\n", "Hap", "py\r", "more\n", "x"}),
                     " to| you|/Hap|py|/more|/x", true},
