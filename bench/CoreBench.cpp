@@ -32,7 +32,7 @@ constexpr int kNotesPerStep = 8;
 constexpr int kLongestRoll = 32767;
 
 std::filesystem::path RollOf(int steps) {
-    const auto file = BenchFolder() / ("roll-" + std::to_string(steps) + ".rvx");
+    auto file = BenchFolder() / ("roll-" + std::to_string(steps) + ".rvx");
     if (!std::filesystem::exists(file)) {
         WriteRoll(file, steps, kNotesPerStep, 20);
     }

@@ -20,7 +20,7 @@ constexpr int kIntervalMs = 20;
 
 double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(fraction * (values.size() - 1))];
+    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
 // The labels of the main window; the harness ends when the song has, leaving only OPEN enabled.

@@ -16,8 +16,9 @@ namespace rollavox::fuzzing {
 class FuzzFile {
   public:
     explicit FuzzFile(const std::string& name) {
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                               ? "/dev/shm"
+                                               : std::filesystem::temp_directory_path();
         std::string pattern = (base / "rollavox-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             std::perror("mkdtemp");

@@ -6,7 +6,7 @@ namespace rollavox {
 
 std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& folder,
                                            std::string_view name) {
-    const std::filesystem::path exact = folder / name;
+    std::filesystem::path exact = folder / name;
     std::error_code error;
     if (std::filesystem::exists(exact, error)) {
         return exact;

@@ -27,7 +27,7 @@ class ProfileStore {
     // The parsed copies kept together, but for the one read last, take at most this much: the
     // copy of the largest readable file and the key map's fit, so playing such a roll while
     // keys are pressed does not parse one after the other again and again.
-    static constexpr std::size_t kMaxCachedBytes = 64u * 1024 * 1024;
+    static constexpr std::size_t kMaxCachedBytes = std::size_t{64} * 1024 * 1024;
 
     // The value of section/key with one matching pair of quotes removed, or the fallback
     // without its trailing spaces when the file, section or key is absent; cut to capacity - 1

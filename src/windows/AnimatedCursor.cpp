@@ -13,6 +13,8 @@ constexpr std::uint32_t kMaxFrames = 256;
 constexpr std::uint32_t kMaxSteps = 4096;
 constexpr int kMaxSide = 256;
 constexpr std::uint32_t kIconFlag = 1;
+// Palette entries, rates and sequence entries are four bytes each.
+constexpr std::size_t kEntryBytes = 4;
 
 std::uint16_t U16(Bytes b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
@@ -53,10 +55,10 @@ std::optional<std::vector<Chunk>> Chunks(Bytes body) {
 }
 
 std::uint32_t PaletteColour(Bytes palette, std::uint32_t index) {
-    if ((index + 1) * 4 > palette.size()) {
+    if ((std::size_t{index} + 1) * kEntryBytes > palette.size()) {
         return 0;
     }
-    const std::size_t at = index * 4;
+    const std::size_t at = index * kEntryBytes;
     return 0xFF000000u | static_cast<std::uint32_t>(palette[at + 2]) << 16 |
            static_cast<std::uint32_t>(palette[at + 1]) << 8 | palette[at];
 }
@@ -84,12 +86,12 @@ std::optional<CursorFrame> DecodeBitmap(Bytes image, int hotspotX, int hotspotY)
     const std::size_t xorStride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
     const std::size_t andStride = (static_cast<std::size_t>(width) + 31) / 32 * 4;
     const std::size_t paletteAt = headerSize;
-    const std::size_t xorAt = paletteAt + paletteEntries * 4;
+    const std::size_t xorAt = paletteAt + paletteEntries * kEntryBytes;
     const std::size_t andAt = xorAt + xorStride * height;
     if (andAt + andStride * height > image.size()) {
         return std::nullopt;
     }
-    const Bytes palette = image.subspan(paletteAt, paletteEntries * 4);
+    const Bytes palette = image.subspan(paletteAt, paletteEntries * kEntryBytes);
 
     CursorFrame frame{width, height, hotspotX, hotspotY, {}};
     frame.argb.resize(static_cast<std::size_t>(width) * height);
@@ -195,16 +197,16 @@ std::optional<AnimatedCursor> ReadAnimatedCursor(Bytes bytes) {
         return std::nullopt;
     }
     stepCount = stepCount == 0 ? frameCount : stepCount;
-    if (stepCount > kMaxSteps || (rates && rates->size() < stepCount * 4) ||
-        (sequence && sequence->size() < stepCount * 4)) {
+    if (stepCount > kMaxSteps || (rates && rates->size() < stepCount * kEntryBytes) ||
+        (sequence && sequence->size() < stepCount * kEntryBytes)) {
         return std::nullopt;
     }
     for (std::uint32_t i = 0; i < stepCount; ++i) {
-        const std::uint32_t frame = sequence ? U32(*sequence, i * 4) : i;
+        const std::uint32_t frame = sequence ? U32(*sequence, i * kEntryBytes) : i;
         if (frame >= frameCount) {
             return std::nullopt;
         }
-        const int jiffies = rates ? static_cast<int>(U32(*rates, i * 4)) : displayRate;
+        const int jiffies = rates ? static_cast<int>(U32(*rates, i * kEntryBytes)) : displayRate;
         cursor.steps.push_back({static_cast<int>(frame), jiffies > 0 ? jiffies : 1});
     }
     return cursor;

@@ -56,7 +56,7 @@ std::optional<QString> IntroFx::WriteIntroCursorFile() {
     if (!tempPath_) {
         tempPath_ = findFolder_();
     }
-    const std::optional<QString> path = cursorFilePath();
+    std::optional<QString> path = cursorFilePath();
     if (!path) {
         return std::nullopt;
     }
@@ -98,7 +98,7 @@ bool IntroFx::DestroyIntroWindow() {
 }
 
 void IntroFx::DeleteIntroCursorFile() {
-    const std::optional<QString> path = cursorFilePath();
+    std::optional<QString> path = cursorFilePath();
     if (path && FileExists(path->toStdString())) {
         QFile::remove(*path);
     }

@@ -464,7 +464,7 @@ TEST_F(SettingsWindowTest, TheCloseBoxAndCloseOnlyHideAndEverythingStaysAsItWas)
 }
 
 // Answers the next input box, once it is up.
-void AnswerInputBox(std::function<void(QInputDialog*)> answer) {
+void AnswerInputBox(const std::function<void(QInputDialog*)>& answer) {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
         if (auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {

@@ -51,7 +51,7 @@ class FakeTimer final : public OneShotTimer {
 
 // Moves the clock forward to each due time of the timers in turn until `until`, firing them;
 // `lateness` is how late each timer is served, as a busy event loop would serve it.
-inline void AdvanceTo(FakeClock& clock, std::vector<FakeTimer*> timers, Nanoseconds until,
+inline void AdvanceTo(FakeClock& clock, const std::vector<FakeTimer*>& timers, Nanoseconds until,
                       Nanoseconds lateness = Nanoseconds{0}) {
     for (;;) {
         FakeTimer* next = nullptr;

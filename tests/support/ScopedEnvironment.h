@@ -10,7 +10,8 @@ namespace rollavox::testing {
 // there before: device libraries and Qt read their choices from the environment.
 class ScopedEnvironment {
   public:
-    ScopedEnvironment(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
+    ScopedEnvironment(std::string name, const std::optional<std::string>& value)
+        : name_(std::move(name)) {
         if (const char* old = std::getenv(name_.c_str())) {
             old_ = old;
         }

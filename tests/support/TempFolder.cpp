@@ -21,7 +21,7 @@ TempFolder::~TempFolder() {
 }
 
 std::filesystem::path TempFolder::Write(std::string_view name, std::string_view bytes) const {
-    const auto file = path_ / name;
+    auto file = path_ / name;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return file;

@@ -189,6 +189,7 @@ TEST_P(LabelClickTest, ALeftClickReportsItsOwnLabelOnly) {
         &PianoWindow::midiClicked, &PianoWindow::melodyClicked, &PianoWindow::resetClicked,
         &PianoWindow::exitClicked};
     std::vector<std::unique_ptr<QSignalSpy>> spies;
+    spies.reserve(std::size(clickSignals));
     for (const Signal signal : clickSignals) {
         spies.push_back(std::make_unique<QSignalSpy>(window.get(), signal));
     }

@@ -13,7 +13,7 @@ constexpr int kAllSoundOff = 120;
 
 std::vector<std::uint32_t> SilencingMessages() {
     std::vector<std::uint32_t> messages;
-    messages.reserve(kChannels * (kNotes + 1));
+    messages.reserve(std::size_t{kChannels} * (kNotes + 1));
     for (int channel = 0; channel < kChannels; ++channel) {
         for (int note = 0; note < kNotes; ++note) {
             messages.push_back(PackShortMessage(kNoteOff + channel, note, 0));

@@ -20,7 +20,8 @@ std::unique_ptr<SynthAudio> SynthAudio::Open(fluid_settings_t* settings, fluid_s
         return nullptr;
     }
     audio->keeper_.emplace(static_cast<KeptAudio&>(*audio), AudioKeeper::Clock::now());
-    audio->watch_ = std::jthread([raw = audio.get()](std::stop_token stop) { raw->Watch(stop); });
+    audio->watch_ =
+        std::jthread([raw = audio.get()](const std::stop_token& stop) { raw->Watch(stop); });
     return audio;
 }
 
@@ -55,7 +56,7 @@ int SynthAudio::Feed(void* data, int frames, int /*effectCount*/, float* /*effec
     return Render(audio->synth_, frames, outputs[0], outputs[1]);
 }
 
-void SynthAudio::Watch(std::stop_token stop) {
+void SynthAudio::Watch(const std::stop_token& stop) {
     std::unique_lock lock(wakeMutex_);
     while (!wake_.wait_for(lock, stop, kWatchInterval, [&stop] { return stop.stop_requested(); })) {
         keeper_->Check(AudioKeeper::Clock::now());

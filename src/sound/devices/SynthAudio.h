@@ -36,7 +36,7 @@ class SynthAudio final : private KeptAudio {
     SynthAudio(fluid_settings_t* settings, fluid_synth_t* synth);
     static int Feed(void* data, int frames, int effectCount, float* effects[], int outputCount,
                     float* outputs[]);
-    void Watch(std::stop_token stop);
+    void Watch(const std::stop_token& stop);
 
     std::uint64_t periodsPlayed() const override { return periods_.load(); }
     void Drop() override { driver_.reset(); }

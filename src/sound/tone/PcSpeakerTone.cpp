@@ -40,7 +40,7 @@ std::unique_ptr<PcSpeakerTone> PcSpeakerTone::OpenIfWritable(const std::filesyst
 }
 
 PcSpeakerTone::PcSpeakerTone(FileDescriptor device)
-    : device_(std::move(device)), timer_([this](std::stop_token stop) { RunTimer(stop); }) {}
+    : device_(std::move(device)), timer_([this](const std::stop_token& stop) { RunTimer(stop); }) {}
 
 PcSpeakerTone::~PcSpeakerTone() {
     Execute(ToneCommand::Stop());
@@ -61,7 +61,7 @@ void PcSpeakerTone::Execute(const ToneCommand& command) {
     wake_.notify_one();
 }
 
-void PcSpeakerTone::RunTimer(std::stop_token stop) {
+void PcSpeakerTone::RunTimer(const std::stop_token& stop) {
     std::unique_lock lock(mutex_);
     while (!stop.stop_requested()) {
         const std::uint64_t waitedOn = generation_;

@@ -47,7 +47,7 @@ class PcSpeakerTone final : public ToneDevice {
     using Clock = std::chrono::steady_clock;
 
     void Execute(const ToneCommand& command);
-    void RunTimer(std::stop_token stop);
+    void RunTimer(const std::stop_token& stop);
 
     FileDescriptor device_;
     std::mutex mutex_;  // orders the writes of callers and timer

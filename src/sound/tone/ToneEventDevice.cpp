@@ -56,6 +56,7 @@ std::vector<std::filesystem::path> EventDevicePaths(const std::filesystem::path&
     }
     std::ranges::sort(numbered);
     std::vector<std::filesystem::path> paths;
+    paths.reserve(numbered.size());
     for (auto& [number, path] : numbered) {
         paths.push_back(std::move(path));
     }

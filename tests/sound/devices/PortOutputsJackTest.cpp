@@ -60,7 +60,7 @@ Send Short(int status, int data1, int data2) {
     };
 }
 
-Send Long(std::vector<std::uint8_t> bytes) {
+Send Long(const std::vector<std::uint8_t>& bytes) {
     return [bytes](MidiBackend& backend) { return backend.SendLong(bytes); };
 }
 
