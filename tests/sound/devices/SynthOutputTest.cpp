@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeldNotesCase{{"HeldByThePedal"},
                       {Program(kChurchOrgan), Controller(64, 127), NoteOn(60), NoteOff(60)}},
         HeldNotesCase{
-            "OnSeveralChannels",
+            {"OnSeveralChannels"},
             {Program(kChurchOrgan, 3), NoteOn(60, 3), Program(kChurchOrgan, 15), NoteOn(72, 15)}}),
     CaseName{});
 
