@@ -4,6 +4,7 @@
 #include "sound/KeyTables.h"
 #include "sound/RecordingToneOut.h"
 #include "support/MidiTraffic.h"
+#include "support/SoundRig.h"
 
 namespace rollavox {
 namespace {
@@ -11,24 +12,10 @@ namespace {
 using testing::Lines;
 using testing::Traffic;
 
-class TestKeysTest : public ::testing::Test {
+class TestKeysTest : public ::testing::Test, protected testing::SoundRig {
   protected:
-    TestKeysTest() { midi.OpenMidiPort(kBuiltInSynthDevice); }
+    TestKeysTest() { OpenPort(); }
 
-    // The tone calls as "start 440" and "stop".
-    Lines Tones() const {
-        Lines tones;
-        for (const auto& call : tone.calls()) {
-            tones.push_back(call.kind == RecordingToneOut::Kind::Stop
-                                ? "stop"
-                                : "start " + std::to_string(static_cast<int>(call.frequencyHz)));
-        }
-        return tones;
-    }
-
-    RecordingMidiBackend backend;
-    MidiOut midi{backend};
-    RecordingToneOut tone;
     PlaybackState state;
     TestKeys keys{midi, tone, state};
 };
