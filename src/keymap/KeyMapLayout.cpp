@@ -115,7 +115,7 @@ EditorControlPlace Control(const ControlSpec& spec, double factor) {
 
 KeyMapGeometry LayOutKeyMapEditor(int screenWidth, int screenHeight) {
     KeyMapGeometry g;
-    const double s = ScreenScaleFactorForPixels(screenWidth);
+    const double s = ScreenScaleFactor(screenWidth, screenHeight);
     g.factor = s;
     std::size_t n = 0;
     for (const KeyRow& row : kKeyRows) {

@@ -72,7 +72,7 @@ void AdWindow::showEvent(QShowEvent* event) {
 }
 
 void AdWindow::LayOut(QSize screenSize) {
-    const double factor = ScreenScaleFactorForPixels(screenSize.width());
+    const double factor = ScreenScaleFactor(screenSize.width(), screenSize.height());
     const PixelRect frame = ToPixels(AdFrame(screenSize.width(), screenSize.height()));
     SetFrameGeometry(*this, QRect(frame.left, frame.top, frame.width, frame.height));
     setFixedSize(size());

@@ -132,7 +132,7 @@ void InfoWindow::showEvent(QShowEvent* event) {
         const PageLook& look = LookOf(page_);
         const QScreen* screen = this->screen();
         const double factor =
-            look.scaled ? ScreenScaleFactorForPixels(screen->size().width()) : 1.0;
+            look.scaled ? ScreenScaleFactor(screen->size().width(), screen->size().height()) : 1.0;
         SetPixelFont(*text_, look.face, FontPixels(look.points, factor), look.style);
         // Without a window manager nothing maximises it: it covers the free area itself.
         setGeometry(screen->availableGeometry());

@@ -79,7 +79,7 @@ void OpeningWindow::showEvent(QShowEvent* event) {
 }
 
 void OpeningWindow::LayOut(QSize screenSize) {
-    factor_ = ScreenScaleFactorForPixels(screenSize.width());
+    factor_ = ScreenScaleFactor(screenSize.width(), screenSize.height());
     const OpeningGeometry g = LayOutOpening(screenSize.width(), screenSize.height(), factor_);
 
     SetPlace(*photo_, g.photo);

@@ -82,7 +82,7 @@ void PianoWindow::ResetTransportColors() {
 }
 
 void PianoWindow::LayOut(QSize screenSize) {
-    const double factor = ScreenScaleFactorForPixels(screenSize.width());
+    const double factor = ScreenScaleFactor(screenSize.width(), screenSize.height());
     const MainWindowGeometry g = LayOutMainWindow(screenSize.width(), screenSize.height(), factor);
 
     keys_->Place(g);

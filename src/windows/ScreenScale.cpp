@@ -1,5 +1,6 @@
 #include "windows/ScreenScale.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rollavox {
@@ -26,19 +27,11 @@ double FontPixels(double points, double factor) {
     return points * 96.0 / 72.0 * factor;
 }
 
-double ScreenScaleFactor(long long screenWidthTwips) {
-    switch (screenWidthTwips) {
-        case 9600:
-            return 1.0;
-        case 12000:
-            return 1.25;
-        case 15360:
-            return 1.6;
-        case 19200:
-            return 2.0;
-        default:
-            return 1.0;
+double ScreenScaleFactor(double screenWidthPixels, double screenHeightPixels) {
+    if (screenWidthPixels <= 0 || screenHeightPixels <= 0) {
+        return 1.0;
     }
+    return std::min(screenWidthPixels / 640.0, screenHeightPixels / 480.0);
 }
 
 int CaretSize(double factor) {

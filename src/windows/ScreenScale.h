@@ -47,17 +47,13 @@ int TwipsToWholePixels(int twips);
 // A font size given in points, in pixels at a scale factor (96 pixels to the inch).
 double FontPixels(double points, double factor);
 
-// The one factor by which every window multiplies its font sizes: chosen by the screen width in
-// twips (logical pixels x 15), compared exactly, 1 for any width it does not know.
-double ScreenScaleFactor(long long screenWidthTwips);
+// The one factor by which every window multiplies its sizes: the smaller of the screen's logical
+// width / 640 and height / 480, so the designed 640 x 480 fits any screen and the four classic
+// sizes get exactly 1, 1.25, 1.6 and 2. A screen that reports no size gets 1.
+double ScreenScaleFactor(double screenWidthPixels, double screenHeightPixels);
 
 // Width and height in pixels of the lyrics box's square caret at a scale factor, rounded to the
 // nearest whole pixel with halves going to the even neighbour.
 int CaretSize(double factor);
-
-// The factor for a screen measured in pixels, as the windows know it.
-inline double ScreenScaleFactorForPixels(int screenWidthPixels) {
-    return ScreenScaleFactor(static_cast<long long>(screenWidthPixels) * kTwipsPerPixel);
-}
 
 }  // namespace rollavox

@@ -44,7 +44,7 @@ class AdWindowTest : public ::testing::Test {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         const QSize screen = window->screen()->size();
-        factor = ScreenScaleFactor(screen.width() * kTwipsPerPixel);
+        factor = ScreenScaleFactor(screen.width(), screen.height());
     }
 
     void RunFor(milliseconds span) { AdvanceTo(clock, {&endAd}, clock.Now() + span); }

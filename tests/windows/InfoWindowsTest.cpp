@@ -35,7 +35,8 @@ class InfoWindowsTest : public ::testing::Test {
         return window;
     }
     double Factor() const {
-        return ScreenScaleFactor(QGuiApplication::primaryScreen()->size().width() * kTwipsPerPixel);
+        return ScreenScaleFactor(QGuiApplication::primaryScreen()->size().width(),
+                                 QGuiApplication::primaryScreen()->size().height());
     }
     static QStringList Lines(const InfoWindow& window) {
         return window.textBox().toPlainText().split(QLatin1Char('\n'));

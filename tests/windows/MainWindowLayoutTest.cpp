@@ -168,7 +168,7 @@ const ScreenCase kScreens[] = {
 };
 
 MainWindowGeometry LayOutForScreen(int width, int height) {
-    return LayOutMainWindow(width, height, ScreenScaleFactor(width * kTwipsPerPixel));
+    return LayOutMainWindow(width, height, ScreenScaleFactor(width, height));
 }
 
 class MainWindowLayoutTest : public ::testing::TestWithParam<ScreenCase> {};

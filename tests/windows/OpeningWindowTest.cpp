@@ -53,7 +53,7 @@ class OpeningWindowTest : public ::testing::Test {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         const QSize screen = window->screen()->size();
-        factor = ScreenScaleFactor(screen.width() * kTwipsPerPixel);
+        factor = ScreenScaleFactor(screen.width(), screen.height());
         geometry = LayOutOpening(screen.width(), screen.height(), factor);
     }
 

@@ -41,7 +41,7 @@ class PianoWindowTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         const QSize screen = window->screen()->size();
         geometry = LayOutMainWindow(screen.width(), screen.height(),
-                                    ScreenScaleFactor(screen.width() * kTwipsPerPixel));
+                                    ScreenScaleFactor(screen.width(), screen.height()));
     }
 
     QWindow* handle() const { return window->windowHandle(); }

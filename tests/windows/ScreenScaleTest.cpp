@@ -7,24 +7,27 @@ namespace {
 
 struct FactorCase {
     const char* name;
-    long long twips;
+    double width;
+    double height;
     double factor;
 };
 
 class ScreenScaleFactorTest : public ::testing::TestWithParam<FactorCase> {};
 
-TEST_P(ScreenScaleFactorTest, DependsOnTheExactWidth) {
-    EXPECT_DOUBLE_EQ(ScreenScaleFactor(GetParam().twips), GetParam().factor);
+TEST_P(ScreenScaleFactorTest, IsTheSmallerOfWidthAndHeightRatios) {
+    EXPECT_DOUBLE_EQ(ScreenScaleFactor(GetParam().width, GetParam().height), GetParam().factor);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Widths, ScreenScaleFactorTest,
-    ::testing::Values(FactorCase{"Px640", 9600, 1.0}, FactorCase{"Px800", 12000, 1.25},
-                      FactorCase{"Px1024", 15360, 1.6}, FactorCase{"Px1280", 19200, 2.0},
-                      FactorCase{"Px1152IsUnknown", 17280, 1.0},
-                      FactorCase{"OneTwipMoreThan640", 9601, 1.0},
-                      FactorCase{"OneTwipLessThan1280", 19199, 1.0},
-                      FactorCase{"Px1920IsUnknown", 28800, 1.0}, FactorCase{"Zero", 0, 1.0}),
+    Screens, ScreenScaleFactorTest,
+    ::testing::Values(FactorCase{"Px640", 640, 480, 1.0}, FactorCase{"Px800", 800, 600, 1.25},
+                      FactorCase{"Px1024", 1024, 768, 1.6}, FactorCase{"Px1280", 1280, 1024, 2.0},
+                      FactorCase{"Px1366By768HeightBounds", 1366, 768, 1.6},
+                      FactorCase{"Px1920By1080", 1920, 1080, 2.25},
+                      FactorCase{"Px2560By1440", 2560, 1440, 3.0},
+                      FactorCase{"PortraitWidthBounds", 1080, 1920, 1.6875},
+                      FactorCase{"SmallerThanDesigned", 320, 240, 0.5},
+                      FactorCase{"NoSize", 0, 0, 1.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CaretCase {
