@@ -102,12 +102,13 @@ constexpr ControlSpec kToneList = {"", {5895, 3360, 900, 1620}};
 // The free band between the selection label and the commands, as wide as the commands' row.
 constexpr ControlSpec kNotice = {"", {240, 3510, 5325, 360}};
 
-Rect Scaled(const Rect& r, double s) {
-    return {r.left * s, r.top * s, r.width * s, r.height * s};
+// A design place times the factor, in the content area whose top left is origin (twips).
+Rect Scaled(const Rect& r, double s, const Point& origin) {
+    return {origin.left + r.left * s, origin.top + r.top * s, r.width * s, r.height * s};
 }
 
-EditorControlPlace Control(const ControlSpec& spec, double factor) {
-    return {spec.caption, Scaled(spec.twips, factor), FontPixels(kDialogPoints, factor),
+EditorControlPlace Control(const ControlSpec& spec, double factor, const Point& origin) {
+    return {spec.caption, Scaled(spec.twips, factor, origin), FontPixels(kDialogPoints, factor),
             CaptionFace::Sans};
 }
 
@@ -117,6 +118,8 @@ KeyMapGeometry LayOutKeyMapEditor(int screenWidth, int screenHeight) {
     KeyMapGeometry g;
     const double s = ScreenScaleFactor(screenWidth, screenHeight);
     g.factor = s;
+    const Rect area = ContentArea(screenWidth, screenHeight);
+    const Point origin{area.left * kTwipsPerPixel, area.top * kTwipsPerPixel};
     std::size_t n = 0;
     for (const KeyRow& row : kKeyRows) {
         int left = row.left;
@@ -124,17 +127,18 @@ KeyMapGeometry LayOutKeyMapEditor(int screenWidth, int screenHeight) {
             const Rect design{static_cast<double>(left), static_cast<double>(row.top),
                               static_cast<double>(key.width), static_cast<double>(key.height)};
             g.keyButtons.at(n++) = {
-                key.code, {key.caption, Scaled(design, s), FontPixels(key.points, s), key.face}};
+                key.code,
+                {key.caption, Scaled(design, s, origin), FontPixels(key.points, s), key.face}};
             left += key.width;
         }
     }
     for (int i = 0; i < kEditorCommandCount; ++i) {
-        g.commands[i] = Control(kCommands[i], s);
+        g.commands[i] = Control(kCommands[i], s, origin);
     }
-    g.selection = Control(kSelection, s);
-    g.toneList = Control(kToneList, s);
-    g.notice = Control(kNotice, s);
-    g.keyboard = LayOutKeyboard(screenWidth, screenHeight, kKeysTopFraction);
+    g.selection = Control(kSelection, s, origin);
+    g.toneList = Control(kToneList, s, origin);
+    g.notice = Control(kNotice, s, origin);
+    g.keyboard = LayOutKeyboard(area, kKeysTopFraction);
     return g;
 }
 

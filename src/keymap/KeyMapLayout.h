@@ -8,7 +8,7 @@
 namespace rollavox {
 
 // The key map editor is drawn for a 640 x 480 screen in twips. Its controls keep their design
-// places and sizes times the screen scale factor; its piano spreads over the whole window.
+// places and sizes times the screen scale factor; its piano spreads over the window's content area.
 
 inline constexpr int kDesignScreenWidth = 640;
 inline constexpr int kDesignScreenHeight = 480;
@@ -51,7 +51,7 @@ struct KeyMapGeometry {
     KeyboardGeometry keyboard;  // in pixels
 };
 
-// The editor on a screen of width x height pixels.
+// The editor on a screen of width x height pixels, all of it in the screen's content area.
 KeyMapGeometry LayOutKeyMapEditor(int screenWidth, int screenHeight);
 
 }  // namespace rollavox

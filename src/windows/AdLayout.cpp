@@ -18,8 +18,9 @@ Rect TwipBox(double left, double topTwips, double widthTwips, double heightTwips
 }  // namespace
 
 Rect AdFrame(double screenWidth, double screenHeight) {
-    return {kFrameOffset * screenWidth, kFrameOffset * screenHeight, kFrameFraction * screenWidth,
-            kFrameFraction * screenHeight};
+    const Rect area = ContentArea(screenWidth, screenHeight);
+    return {area.left + kFrameOffset * area.width, area.top + kFrameOffset * area.height,
+            kFrameFraction * area.width, kFrameFraction * area.height};
 }
 
 AdGeometry LayOutAd(double outerWidth, double innerWidth, double innerHeight, double factor) {

@@ -5,7 +5,7 @@
 namespace rollavox {
 
 // The exit offer's window with its border, on a screen of width x height pixels: 0.7 of the
-// screen, centred.
+// screen's content area, centred on the screen.
 Rect AdFrame(double screenWidth, double screenHeight);
 
 // Inside the exit offer's window. The labels' lefts are fractions of the outer width and their

@@ -17,6 +17,8 @@ inline constexpr QRgb kButtonShadow = qRgb(128, 128, 128);
 inline constexpr QRgb kButtonFace = qRgb(192, 192, 192);
 inline constexpr QRgb kHoverRed = qRgb(255, 0, 0);
 inline constexpr QRgb kBlack = qRgb(0, 0, 0);
+// The face of a lit key of an on-screen keyboard.
+inline constexpr QRgb kLitKey = kButtonShadow;
 
 enum class Underline { No, Yes };
 

@@ -25,33 +25,40 @@ int BlackKeySlot(int keyIndex) {
     return keyIndex - kFirstBlackKey + static_cast<int>(gapsBefore);
 }
 
-KeyboardGeometry LayOutKeyboard(double w, double h, double topFraction) {
+KeyboardGeometry LayOutKeyboard(const Rect& area, double topFraction) {
     KeyboardGeometry g;
-    const double top = topFraction * h;
+    const double w = area.width;
+    const double h = area.height;
+    const double top = area.top + topFraction * h;
     for (int i = 0; i < kWhiteKeyCount; ++i) {
-        g.whiteKeys[i] = {0.014 * w + i * 0.028 * w, top, 0.025 * w, 0.2 * h};
+        g.whiteKeys[i] = {area.left + 0.014 * w + i * 0.028 * w, top, 0.025 * w, 0.2 * h};
     }
     for (int j = 0; j < kBlackKeyCount; ++j) {
         const int slot = BlackKeySlot(kFirstBlackKey + j);
-        g.blackKeys[j] = {0.0314 * w + slot * 0.028 * w, top, 0.017 * w, 0.1 * h};
+        g.blackKeys[j] = {area.left + 0.0314 * w + slot * 0.028 * w, top, 0.017 * w, 0.1 * h};
     }
     g.keySizeUnit = 0.1 * h;
     g.litBlackKeyShortening = 0.005 * h;
     return g;
 }
 
-MainWindowGeometry LayOutMainWindow(double w, double h, double factor) {
+MainWindowGeometry LayOutMainWindow(double screenWidth, double screenHeight, double factor) {
     MainWindowGeometry g;
-    static_cast<KeyboardGeometry&>(g) = LayOutKeyboard(w, h, kKeysTopFraction);
+    const Rect area = ContentArea(screenWidth, screenHeight);
+    static_cast<KeyboardGeometry&>(g) = LayOutKeyboard(area, kKeysTopFraction);
 
-    g.lyricsBox = {0.05 * w, 0.06 * h, 0.9 * w, 0.45 * h};
+    const double x = area.left;
+    const double y = area.top;
+    const double w = area.width;
+    const double h = area.height;
+    g.lyricsBox = {x + 0.05 * w, y + 0.06 * h, 0.9 * w, 0.45 * h};
     for (int i = 0; i < kTransportLabelCount; ++i) {
-        g.labels[i] = {kLabelFractions[i] * w, 0.55 * h};
+        g.labels[i] = {x + kLabelFractions[i] * w, y + 0.55 * h};
     }
     // The side strips start at a fraction of the width: level with the lyrics box on 4:3 only.
-    g.leftBorder = {0, 0.045 * w, 0.05 * w, 0.45 * h};
-    g.rightBorder = {0.95 * w, 0.045 * w, 0.05 * w, 0.45 * h};
-    g.topBorder = {0, 0, w, 0.06 * h};
+    g.leftBorder = {x, y + 0.045 * w, 0.05 * w, 0.45 * h};
+    g.rightBorder = {x + 0.95 * w, y + 0.045 * w, 0.05 * w, 0.45 * h};
+    g.topBorder = {x, y, w, 0.06 * h};
 
     g.lyricsFontPixels = FontPixels(kLyricsPoints, factor);
     g.labelFontPixels = FontPixels(kLabelPoints, factor);

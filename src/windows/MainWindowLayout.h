@@ -20,11 +20,12 @@ struct KeyboardGeometry {
     double litBlackKeyShortening = 0;            // taken off a lit black key's lower end
 };
 
-// The keys of a window of width x height pixels, their top edge at topFraction of the height:
-// the main window and the key map editor differ only there.
-KeyboardGeometry LayOutKeyboard(double width, double height, double topFraction);
+// The keys spread over the area of a window, their top edge at topFraction of its height: the
+// main window and the key map editor differ only there.
+KeyboardGeometry LayOutKeyboard(const Rect& area, double topFraction);
 
-// Where everything of the main window goes on a window of width x height pixels.
+// Where everything of the main window goes on a screen of width x height pixels: all of it in the
+// screen's content area.
 struct MainWindowGeometry : KeyboardGeometry {
     Rect lyricsBox;
     std::array<Point, kTransportLabelCount> labels;  // by TransportLabelId

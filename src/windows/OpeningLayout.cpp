@@ -22,17 +22,22 @@ Rect ScaledBox(double left, double top, double widthTwips, double heightTwips, d
 
 }  // namespace
 
-OpeningGeometry LayOutOpening(double w, double h, double factor) {
+OpeningGeometry LayOutOpening(double screenWidth, double screenHeight, double factor) {
     OpeningGeometry g;
+    g.content = ContentArea(screenWidth, screenHeight);
+    const double x = g.content.left;
+    const double y = g.content.top;
+    const double w = g.content.width;
+    const double h = g.content.height;
     const double photoWidth = kPhotoFraction * w;
     const double photoHeight = kPhotoFraction * h;
-    g.photo = {(w - photoWidth) / 2, (h - photoHeight) / 2, photoWidth, photoHeight};
-    g.header = {0.24 * w, 0.05 * h};
-    g.start = {0.22 * w, 0.77 * h};
-    g.help = {0.45 * w, 0.77 * h};
-    g.exit = {0.65 * w, 0.77 * h};
-    g.moreSongs = ScaledBox(0.001 * w, 0.47 * h, kMoreSongsWidth, kMoreSongsHeight, factor);
-    g.orderForm = ScaledBox(0.86 * w, 0.47 * h, kOrderFormWidth, kOrderFormHeight, factor);
+    g.photo = {x + (w - photoWidth) / 2, y + (h - photoHeight) / 2, photoWidth, photoHeight};
+    g.header = {x + 0.24 * w, y + 0.05 * h};
+    g.start = {x + 0.22 * w, y + 0.77 * h};
+    g.help = {x + 0.45 * w, y + 0.77 * h};
+    g.exit = {x + 0.65 * w, y + 0.77 * h};
+    g.moreSongs = ScaledBox(x + 0.001 * w, y + 0.47 * h, kMoreSongsWidth, kMoreSongsHeight, factor);
+    g.orderForm = ScaledBox(x + 0.86 * w, y + 0.47 * h, kOrderFormWidth, kOrderFormHeight, factor);
     g.headerFontPixels = FontPixels(kHeaderPoints, factor);
     g.choiceFontPixels = FontPixels(kChoicePoints, factor);
     g.orderFontPixels = FontPixels(kOrderPoints, factor);

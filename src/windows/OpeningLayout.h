@@ -4,10 +4,12 @@
 
 namespace rollavox {
 
-// Where everything of the start screen goes on a screen of width x height pixels. Labels that
+// Where everything of the start screen goes on a screen of width x height pixels, all of it in
+// the screen's content area. Labels that
 // size themselves to their text have only a place; MORE SONGS and ORDER FORM keep their stored
 // sizes, scaled.
 struct OpeningGeometry {
+    Rect content;  // the cursor trail crosses this area
     Rect photo;
     Point header;
     Point start;

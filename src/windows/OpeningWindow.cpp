@@ -81,6 +81,7 @@ void OpeningWindow::showEvent(QShowEvent* event) {
 void OpeningWindow::LayOut(QSize screenSize) {
     factor_ = ScreenScaleFactor(screenSize.width(), screenSize.height());
     const OpeningGeometry g = LayOutOpening(screenSize.width(), screenSize.height(), factor_);
+    trailOrigin_ = NearestPixel({g.content.left, g.content.top});
 
     SetPlace(*photo_, g.photo);
     photo_->show();
@@ -106,7 +107,7 @@ void OpeningWindow::MotionTick() {
     const CursorTrail::Step step = trail_->Tick();
     // A tick without a cursor file shows no cursor, but still counts.
     if (const std::optional<QString> path = fx_.WriteIntroCursorFile()) {
-        fx_.ShowIntroCursorAt(*path, *this, step.x, step.y);
+        fx_.ShowIntroCursorAt(*path, *this, trailOrigin_.x() + step.x, trailOrigin_.y() + step.y);
     }
     if (step.last) {
         motion_.Stop();

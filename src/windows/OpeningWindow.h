@@ -70,6 +70,7 @@ class OpeningWindow final : public QWidget {
     std::optional<CursorTrail> trail_;
     PointerShape pointer_ = PointerShape::Default;
     double factor_ = 1.0;
+    QPoint trailOrigin_;  // the top left of the content area, where the trail's places count from
     StretchedPicture* photo_;
     QLabel* header_;
     ClickLabel* start_;

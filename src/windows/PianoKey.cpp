@@ -43,16 +43,13 @@ void PianoKey::ApplyPlace() {
 
 void PianoKey::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (isBlack()) {
-        painter.fillRect(rect(), QColor(kBlack));
+    // A one-pixel border is lost among 60 keys on a large screen: the lit colour fills the
+    // whole face, white key or black. Shadow grey shows on white, on black and in the gaps.
+    if (lit_) {
+        painter.fillRect(rect(), QColor(kLitKey));
         return;
     }
-    painter.fillRect(rect(), QColor(kWindowWhite));
-    // Black would vanish into the gaps beside the key; shadow grey shows on white and on black.
-    if (lit_) {
-        painter.setPen(QColor(kButtonShadow));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    painter.fillRect(rect(), QColor(isBlack() ? kBlack : kWindowWhite));
 }
 
 void PianoKey::mousePressEvent(QMouseEvent* event) {

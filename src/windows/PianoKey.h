@@ -18,7 +18,8 @@ class PianoKey final : public QWidget {
     bool isBlack() const { return keyIndex_ >= kWhiteKeyCount; }
     bool isLit() const { return lit_; }
 
-    // A lit black key keeps its top and loses `litShortening` pixels at its lower end.
+    // A lit key shows the lit colour over its face; a lit black key also keeps its top and loses
+    // `litShortening` pixels at its lower end.
     void Place(const Rect& rest, double litShortening);
     void SetLit(bool lit);
 

@@ -34,6 +34,14 @@ double ScreenScaleFactor(double screenWidthPixels, double screenHeightPixels) {
     return std::min(screenWidthPixels / 640.0, screenHeightPixels / 480.0);
 }
 
+Rect ContentArea(double screenWidthPixels, double screenHeightPixels) {
+    const double designedWidth = screenHeightPixels * 4.0 / 3.0;
+    if (screenWidthPixels <= designedWidth) {
+        return {0, 0, screenWidthPixels, screenHeightPixels};
+    }
+    return {(screenWidthPixels - designedWidth) / 2, 0, designedWidth, screenHeightPixels};
+}
+
 int CaretSize(double factor) {
     const double size = 22.0 * factor;
     const double below = std::floor(size);

@@ -52,6 +52,12 @@ double FontPixels(double points, double factor);
 // sizes get exactly 1, 1.25, 1.6 and 2. A screen that reports no size gets 1.
 double ScreenScaleFactor(double screenWidthPixels, double screenHeightPixels);
 
+// The part of a full-screen window that its designed 640 x 480 layout fills. A screen of 4:3 or
+// narrower gives the whole screen, so the classic sizes keep every pixel (1280 x 1024 stretches a
+// little, as it always did). A wider screen gives its full height and a 4:3 width, centred: the
+// pictures and keys keep their proportions and the window's own colour fills both sides.
+Rect ContentArea(double screenWidthPixels, double screenHeightPixels);
+
 // Width and height in pixels of the lyrics box's square caret at a scale factor, rounded to the
 // nearest whole pixel with halves going to the even neighbour.
 int CaretSize(double factor);

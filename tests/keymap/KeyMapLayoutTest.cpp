@@ -17,17 +17,27 @@ constexpr double kTolerance = 1e-9;
 constexpr int kSpace = 32;
 constexpr int kKeypadPoint = 110;
 
+// Each screen with its factor and the 4:3 area the editor fills, worked out by hand: the whole
+// screen up to 4:3, the full height centred on a wider one.
 struct ScreenCase {
     const char* name;
     int width;
     int height;
     double factor;
+    double contentLeft;
+    double contentWidth;
 };
 
 const ScreenCase kScreens[] = {
-    {"Vga", 640, 480, 1},       {"Svga", 800, 600, 1.25},    {"Xga", 1024, 768, 1.6},
-    {"Sxga", 1280, 1024, 2},    {"Width1152", 1152, 864, 1}, {"FullHd", 1920, 1080, 1},
-    {"Wide1280", 1280, 720, 2},
+    {"Vga", 640, 480, 1, 0, 640},
+    {"Svga", 800, 600, 1.25, 0, 800},
+    {"Xga", 1024, 768, 1.6, 0, 1024},
+    {"Sxga", 1280, 1024, 2, 0, 1280},
+    {"Width1152", 1152, 864, 1.8, 0, 1152},
+    {"Laptop1366", 1366, 768, 1.6, 171, 1024},
+    {"FullHd", 1920, 1080, 2.25, 240, 1440},
+    {"Qhd2560", 2560, 1440, 3, 320, 1920},
+    {"Qhd2560AtTwiceTheScale", 1280, 720, 1.5, 160, 960},
 };
 
 // Design places in twips, by hand from the picture of the keyboard.
@@ -100,6 +110,13 @@ Rect Times(const Rect& r, double s) {
     return {r.left * s, r.top * s, r.width * s, r.height * s};
 }
 
+// A design place times the factor, moved into the content area that starts `left` pixels in.
+Rect Placed(const Rect& r, double s, double left) {
+    Rect place = Times(r, s);
+    place.left += left * kTwipsPerPixel;
+    return place;
+}
+
 const KeyButtonPlace* FindButton(const KeyMapGeometry& g, int code) {
     for (const KeyButtonPlace& button : g.keyButtons) {
         if (button.code == code) {
@@ -115,7 +132,7 @@ class KeyMapLayoutTest : public ::testing::TestWithParam<ScreenCase> {
     const KeyMapGeometry g = LayOutKeyMapEditor(screen.width, screen.height);
 };
 
-TEST_P(KeyMapLayoutTest, TheFactorFollowsTheScreenWidth) {
+TEST_P(KeyMapLayoutTest, TheFactorFollowsTheScreenSize) {
     EXPECT_EQ(g.factor, screen.factor);
 }
 
@@ -125,7 +142,7 @@ TEST_P(KeyMapLayoutTest, KeyButtonsKeepTheirDesignPlacesTimesTheFactor) {
         const KeyButtonPlace* button = FindButton(g, c.code);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->control.caption, c.caption);
-        ExpectRectNear(button->control.twips, Times(c.twips, screen.factor));
+        ExpectRectNear(button->control.twips, Placed(c.twips, screen.factor, screen.contentLeft));
         EXPECT_NEAR(button->control.fontPixels, c.points * 96 / 72 * screen.factor, kTolerance);
         EXPECT_EQ(button->control.face, c.face);
     }
@@ -136,11 +153,11 @@ TEST_P(KeyMapLayoutTest, CommandsLabelAndListKeepTheirDesignPlacesTimesTheFactor
         SCOPED_TRACE(c.caption);
         const EditorControlPlace& place = g.commands[static_cast<int>(c.command)];
         EXPECT_EQ(place.caption, c.caption);
-        ExpectRectNear(place.twips, Times(c.twips, screen.factor));
+        ExpectRectNear(place.twips, Placed(c.twips, screen.factor, screen.contentLeft));
     }
-    ExpectRectNear(g.selection.twips, Times(kSelectionTwips, screen.factor));
-    ExpectRectNear(g.toneList.twips, Times(kToneListTwips, screen.factor));
-    ExpectRectNear(g.notice.twips, Times(kNoticeTwips, screen.factor));
+    ExpectRectNear(g.selection.twips, Placed(kSelectionTwips, screen.factor, screen.contentLeft));
+    ExpectRectNear(g.toneList.twips, Placed(kToneListTwips, screen.factor, screen.contentLeft));
+    ExpectRectNear(g.notice.twips, Placed(kNoticeTwips, screen.factor, screen.contentLeft));
 }
 
 TEST_P(KeyMapLayoutTest, TheDialogControlsShareOneScaledFont) {
@@ -154,29 +171,59 @@ TEST_P(KeyMapLayoutTest, TheDialogControlsShareOneScaledFont) {
     }
 }
 
-// The piano follows the window, whatever the factor.
-TEST_P(KeyMapLayoutTest, ThePianoFillsTheWindowBelowTheButtons) {
-    const double w = screen.width;
+// The piano follows the content area, whatever the factor.
+TEST_P(KeyMapLayoutTest, ThePianoFillsTheContentAreaBelowTheButtons) {
+    const double x = screen.contentLeft;
+    const double w = screen.contentWidth;
     const double h = screen.height;
     const KeyboardGeometry& keys = g.keyboard;
     for (int i = 0; i < kWhiteKeyCount; ++i) {
         SCOPED_TRACE(i);
         ExpectRectNear(keys.whiteKeys[i],
-                       {0.014 * w + i * 0.028 * w, 0.73 * h, 0.025 * w, 0.2 * h});
+                       {x + 0.014 * w + i * 0.028 * w, 0.73 * h, 0.025 * w, 0.2 * h});
     }
-    EXPECT_NEAR(keys.whiteKeys.front().left, 0.014 * w, kTolerance);
-    EXPECT_NEAR(keys.whiteKeys.back().left, 0.966 * w, kTolerance);
-    EXPECT_NEAR(keys.whiteKeys.back().left + keys.whiteKeys.back().width, 0.991 * w, kTolerance);
-    ExpectRectNear(keys.blackKeys.front(), {0.0314 * w, 0.73 * h, 0.017 * w, 0.1 * h});
+    EXPECT_NEAR(keys.whiteKeys.front().left, x + 0.014 * w, kTolerance);
+    EXPECT_NEAR(keys.whiteKeys.back().left, x + 0.966 * w, kTolerance);
+    EXPECT_NEAR(keys.whiteKeys.back().left + keys.whiteKeys.back().width, x + 0.991 * w,
+                kTolerance);
+    ExpectRectNear(keys.blackKeys.front(), {x + 0.0314 * w, 0.73 * h, 0.017 * w, 0.1 * h});
     ExpectRectNear(keys.blackKeys.back(),
-                   {0.0314 * w + 33 * 0.028 * w, 0.73 * h, 0.017 * w, 0.1 * h});
+                   {x + 0.0314 * w + 33 * 0.028 * w, 0.73 * h, 0.017 * w, 0.1 * h});
     EXPECT_NEAR(keys.keySizeUnit, 0.1 * h, kTolerance);
     EXPECT_NEAR(keys.litBlackKeyShortening, 0.005 * h, kTolerance);
 }
 
+// The controls are drawn for 9525 x 6750 twips, a little less than 640 x 480 pixels: times the
+// factor they fit the content area, which lies on the screen with equal margins both sides.
+TEST_P(KeyMapLayoutTest, EverythingLiesInTheContentAreaOnScreen) {
+    const double right = screen.contentLeft + screen.contentWidth;
+    EXPECT_NEAR(screen.width - right, screen.contentLeft, kTolerance);
+    std::vector<Rect> pixels;
+    for (const KeyButtonPlace& button : g.keyButtons) {
+        pixels.push_back(TwipsToPixels(button.control.twips));
+    }
+    for (const EditorControlPlace& command : g.commands) {
+        pixels.push_back(TwipsToPixels(command.twips));
+    }
+    pixels.push_back(TwipsToPixels(g.selection.twips));
+    pixels.push_back(TwipsToPixels(g.toneList.twips));
+    pixels.push_back(TwipsToPixels(g.notice.twips));
+    pixels.insert(pixels.end(), g.keyboard.whiteKeys.begin(), g.keyboard.whiteKeys.end());
+    pixels.insert(pixels.end(), g.keyboard.blackKeys.begin(), g.keyboard.blackKeys.end());
+    for (const Rect& p : pixels) {
+        // The design's "~" key starts one design pixel left of the window's edge.
+        EXPECT_GE(p.left, screen.contentLeft - screen.factor - kTolerance);
+        EXPECT_LE(p.left + p.width, right + kTolerance);
+        EXPECT_GE(p.top, 0);
+        EXPECT_LE(p.top + p.height, screen.height + kTolerance);
+    }
+}
+
 TEST_P(KeyMapLayoutTest, TwipsBecomePixelsAtFifteenToAPixel) {
     const Rect pixels = TwipsToPixels(FindButton(g, 27)->control.twips);
-    ExpectRectNear(pixels, Times({32, 8, 33, 33}, screen.factor));
+    Rect expected = Times({32, 8, 33, 33}, screen.factor);
+    expected.left += screen.contentLeft;
+    ExpectRectNear(pixels, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, KeyMapLayoutTest, ::testing::ValuesIn(kScreens),
@@ -190,16 +237,6 @@ TEST(KeyMapLayout, OnSvgaEscAndExitKeyMapMoveOutByAQuarter) {
     const Rect& exit = g.commands[static_cast<int>(EditorCommand::ExitKeyMap)].twips;
     EXPECT_DOUBLE_EQ(exit.left, 300);
     EXPECT_DOUBLE_EQ(exit.top, 4931.25);
-}
-
-TEST(KeyMapLayout, AWidthWithoutAFactorKeepsTheDesignSizesUnderAWidePiano) {
-    const KeyMapGeometry vga = LayOutKeyMapEditor(640, 480);
-    const KeyMapGeometry wide = LayOutKeyMapEditor(1152, 864);
-    for (int i = 0; i < kKeyButtonCount; ++i) {
-        EXPECT_EQ(wide.keyButtons[i].control.twips, vga.keyButtons[i].control.twips) << i;
-    }
-    EXPECT_NEAR(wide.keyboard.whiteKeys.back().left + wide.keyboard.whiteKeys.back().width,
-                0.991 * 1152, kTolerance);
 }
 
 // Every key of the picture has one button: all the named keys but the space bar, and the

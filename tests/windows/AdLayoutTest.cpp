@@ -15,6 +15,14 @@ TEST(AdLayout, TheFrameIsSevenTenthsOfTheScreenCentred) {
     ExpectRectNear(AdFrame(640, 480), {96, 72, 448, 336});
 }
 
+// On a wide screen the window keeps the 4:3 shape it has on a classic screen of the same
+// height, in the middle of the screen.
+TEST(AdLayout, OnWideScreensTheFrameKeepsItsShapeCentred) {
+    ExpectRectNear(AdFrame(1366, 768), {171 + 153.6, 115.2, 716.8, 537.6});
+    ExpectRectNear(AdFrame(1920, 1080), {240 + 216, 162, 1008, 756});
+    ExpectRectNear(AdFrame(2560, 1440), {320 + 288, 216, 1344, 1008});
+}
+
 TEST(AdLayout, LabelsKeepTheirStoredSizesAndOnlyTheHeadingGrows) {
     // A 1024 x 768 screen: outer width 716.8, client area 710.4 x 510.
     const AdGeometry g = LayOutAd(716.8, 710.4, 510, 1.6);

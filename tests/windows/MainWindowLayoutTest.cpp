@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "support/RectExpectations.h"
 #include "windows/MainWindowLayout.h"
@@ -140,7 +142,7 @@ const ScreenCase kScreens[] = {
      38,
      48,
      44},
-    // A width the scale factor does not know: factor 1, like 640.
+    // A 4:3 size off the classic list: factor 1.8 from either side.
     {"Px1152x864",
      1152,
      864,
@@ -162,9 +164,9 @@ const ScreenCase kScreens[] = {
      {0, 51.84, 57.6, 388.8},
      1094.4,
      51.84,
-     19,
-     24,
-     22},
+     34.2,
+     43.2,
+     40},
 };
 
 MainWindowGeometry LayOutForScreen(int width, int height) {
@@ -241,6 +243,74 @@ TEST_P(MainWindowLayoutTest, BlackKeysStraddleTheGapsBetweenWhiteKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MainWindowLayoutTest, ::testing::ValuesIn(kScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A screen wider than 4:3, with the 4:3 area the window's content fills, by hand.
+struct WideCase {
+    const char* name;
+    int width;
+    int height;
+    double contentLeft;
+    double contentWidth;
+};
+
+class WideScreenLayoutTest : public ::testing::TestWithParam<WideCase> {};
+
+Rect Shifted(Rect rect, double left) {
+    rect.left += left;
+    return rect;
+}
+
+// On a wide screen everything stands where it stands on a 4:3 screen of the same height, moved
+// right into the middle: the keys and borders keep their proportions and the fonts their factor.
+TEST_P(WideScreenLayoutTest, TheFourByThreeLayoutStandsCentred) {
+    const WideCase& s = GetParam();
+    const double factor = ScreenScaleFactor(s.width, s.height);
+    EXPECT_DOUBLE_EQ(factor, s.height / 480.0);
+    const MainWindowGeometry g = LayOutMainWindow(s.width, s.height, factor);
+    const MainWindowGeometry designed = LayOutMainWindow(s.contentWidth, s.height, factor);
+    for (int key = 0; key < kKeyCount; ++key) {
+        SCOPED_TRACE(key);
+        ExpectRectNear(KeyRect(g, key), Shifted(KeyRect(designed, key), s.contentLeft));
+    }
+    ExpectRectNear(g.lyricsBox, Shifted(designed.lyricsBox, s.contentLeft));
+    ExpectRectNear(g.leftBorder, Shifted(designed.leftBorder, s.contentLeft));
+    ExpectRectNear(g.rightBorder, Shifted(designed.rightBorder, s.contentLeft));
+    ExpectRectNear(g.topBorder, Shifted(designed.topBorder, s.contentLeft));
+    for (int i = 0; i < kTransportLabelCount; ++i) {
+        EXPECT_NEAR(g.labels[i].left, designed.labels[i].left + s.contentLeft, kTolerance);
+        EXPECT_NEAR(g.labels[i].top, designed.labels[i].top, kTolerance);
+    }
+    EXPECT_EQ(g.keySizeUnit, designed.keySizeUnit);
+    EXPECT_EQ(g.lyricsFontPixels, designed.lyricsFontPixels);
+    EXPECT_EQ(g.caretSize, designed.caretSize);
+}
+
+TEST_P(WideScreenLayoutTest, NothingLiesOffScreenAndBothSidesAreEqual) {
+    const WideCase& s = GetParam();
+    const MainWindowGeometry g = LayOutMainWindow(s.width, s.height, 1.0);
+    std::vector<Rect> places(g.whiteKeys.begin(), g.whiteKeys.end());
+    places.insert(places.end(), g.blackKeys.begin(), g.blackKeys.end());
+    places.insert(places.end(), {g.lyricsBox, g.leftBorder, g.rightBorder, g.topBorder});
+    double leftmost = s.width;
+    double rightmost = 0;
+    for (const Rect& p : places) {
+        EXPECT_GE(p.left, 0);
+        EXPECT_GE(p.top, 0);
+        EXPECT_LE(p.left + p.width, s.width + kTolerance);
+        EXPECT_LE(p.top + p.height, s.height + kTolerance);
+        leftmost = std::min(leftmost, p.left);
+        rightmost = std::max(rightmost, p.left + p.width);
+    }
+    EXPECT_NEAR(leftmost, s.width - rightmost, kTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WideScreenLayoutTest,
+                         ::testing::Values(WideCase{"Px1366x768", 1366, 768, 171, 1024},
+                                           WideCase{"Px1920x1080", 1920, 1080, 240, 1440},
+                                           WideCase{"Px2560x1440", 2560, 1440, 320, 1920},
+                                           WideCase{"Px2560x1440AtTwiceTheScale", 1280, 720, 160,
+                                                    960}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MainWindowLayout, BlackKeySlotsSkipTheMissingBlackKeys) {

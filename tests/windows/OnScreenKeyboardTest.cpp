@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "sound/KeyTables.h"
 #include "windows/ClassicLook.h"
 #include "windows/OnScreenKeyboard.h"
 #include "windows/PianoKey.h"
@@ -32,21 +33,26 @@ class OnScreenKeyboardTest : public ::testing::Test {
     QImage Shot(int keyIndex) const {
         return keyboard.key(keyIndex).grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
-    bool ShowsBorder(int keyIndex) const {
+    // Whether the key's corners and middle all show `colour`.
+    bool FaceIs(int keyIndex, QRgb colour) const {
         const QImage image = Shot(keyIndex);
-        const int x = image.width() / 2;
-        const int y = image.height() / 2;
-        return image.pixel(0, y) == kButtonShadow &&
-               image.pixel(image.width() - 1, y) == kButtonShadow &&
-               image.pixel(x, 0) == kButtonShadow &&
-               image.pixel(x, image.height() - 1) == kButtonShadow &&
-               image.pixel(x, y) == kWindowWhite;
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        for (const QPoint p : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom),
+                               QPoint(right, bottom), QPoint(right / 2, bottom / 2)}) {
+            if (image.pixel(p) != colour) {
+                return false;
+            }
+        }
+        return true;
+    }
+    QRgb RestFace(int keyIndex) const {
+        return keyboard.key(keyIndex).isBlack() ? kBlack : kWindowWhite;
     }
     bool AllAtRest() const {
         for (int i = 0; i < kKeyCount; ++i) {
             const PianoKey& key = keyboard.key(i);
-            if (key.isLit() || (key.isBlack() && key.height() != 48) ||
-                (!key.isBlack() && ShowsBorder(i))) {
+            if (key.isLit() || (key.isBlack() && key.height() != 48) || !FaceIs(i, RestFace(i))) {
                 return false;
             }
         }
@@ -70,13 +76,20 @@ TEST_F(OnScreenKeyboardTest, BlackKeysLieAboveWhiteKeys) {
     }
 }
 
-TEST_F(OnScreenKeyboardTest, ALitWhiteKeyShowsASingleLineBorder) {
-    ASSERT_FALSE(ShowsBorder(0));
+// A lit key reads at a glance at any size: the lit colour fills its face, and a black key goes
+// back to black when released.
+TEST_F(OnScreenKeyboardTest, ALitKeyShowsTheLitColourOverItsWholeFace) {
+    for (const int note : {29, 30}) {
+        const int index = NoteToKeyIndex(note);
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(FaceIs(index, RestFace(index)));
+        keyboard.LightKey(note);
+        EXPECT_TRUE(FaceIs(index, kLitKey));
+        keyboard.UnlightKey(note);
+        EXPECT_TRUE(FaceIs(index, RestFace(index)));
+    }
     keyboard.LightKey(29);
-    EXPECT_TRUE(ShowsBorder(0));
     EXPECT_EQ(keyboard.key(0).geometry(), QRect(9, 336, 16, 96));
-    keyboard.UnlightKey(29);
-    EXPECT_FALSE(ShowsBorder(0));
 }
 
 TEST_F(OnScreenKeyboardTest, ALitBlackKeyIsShorterAtItsLowerEnd) {

@@ -38,5 +38,27 @@ TEST(OpeningLayout, At1024x768TheStoredSizesAndFontsGrowByTheFactor) {
     EXPECT_NEAR(g.orderFontPixels, 21 * 1.6, kTolerance);
 }
 
+// On a wide screen the start screen is the 4:3 one of the same height, moved into the middle,
+// and the cursor trail crosses that same area.
+TEST(OpeningLayout, On1920x1080EverythingStandsInTheCentred4By3Area) {
+    const OpeningGeometry g = LayOutOpening(1920, 1080, 2.25);
+    const OpeningGeometry designed = LayOutOpening(1440, 1080, 2.25);
+    const double left = 240;
+    ExpectRectNear(g.content, {left, 0, 1440, 1080});
+    ExpectRectNear(g.photo, {designed.photo.left + left, designed.photo.top, designed.photo.width,
+                             designed.photo.height});
+    EXPECT_NEAR(g.photo.width / g.photo.height, 4.0 / 3.0, kTolerance);
+    for (const auto& [place, at4By3] :
+         {std::pair{g.header, designed.header}, std::pair{g.start, designed.start},
+          std::pair{g.help, designed.help}, std::pair{g.exit, designed.exit}}) {
+        EXPECT_NEAR(place.left, at4By3.left + left, kTolerance);
+        EXPECT_NEAR(place.top, at4By3.top, kTolerance);
+    }
+    EXPECT_NEAR(g.moreSongs.left, designed.moreSongs.left + left, kTolerance);
+    EXPECT_NEAR(g.orderForm.left + g.orderForm.width,
+                designed.orderForm.left + designed.orderForm.width + left, kTolerance);
+    EXPECT_LE(g.orderForm.left + g.orderForm.width, 1920);
+}
+
 }  // namespace
 }  // namespace rollavox
