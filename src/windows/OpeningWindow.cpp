@@ -5,18 +5,14 @@
 
 #include "windows/ClassicLook.h"
 #include "windows/ClickLabel.h"
+#include "windows/DrawnPicture.h"
 #include "windows/IntroFx.h"
 #include "windows/OpeningLayout.h"
+#include "windows/PianoPicture.h"
 #include "windows/QtPointer.h"
 #include "windows/ScreenScale.h"
-#include "windows/StretchedPicture.h"
 #include "windows/WidgetPlace.h"
 #include "windows/WindowFrame.h"
-
-// Resources of a static library must be registered by name, from outside any namespace.
-static void RegisterOpeningPicture() {
-    Q_INIT_RESOURCE(opening);
-}
 
 namespace rollavox {
 namespace {
@@ -34,14 +30,13 @@ OpeningWindow::OpeningWindow(OpeningWindowParts parts, QWidget* parent)
     : QWidget(parent, FullScreenWindowFlags()),
       fx_(parts.fx),
       motion_(parts.clock, parts.motionTimer) {
-    RegisterOpeningPicture();
     setWindowTitle(QStringLiteral("Rollavox"));
     // Full screen, not maximised under a panel, however the window is shown.
     setWindowState(Qt::WindowFullScreen);
     FillBackground(*this, kButtonFace);
 
     // The picture lies below the labels, and the cursors come above both.
-    photo_ = new StretchedPicture(QStringLiteral(":/opening/piano.png"), this);
+    photo_ = new DrawnPicture(DrawPiano, this);
     photo_->hide();
     header_ = new QLabel(this);
     header_->setTextFormat(Qt::PlainText);

@@ -12,7 +12,7 @@ namespace rollavox {
 
 class ClickLabel;
 class IntroFx;
-class StretchedPicture;
+class DrawnPicture;
 
 struct OpeningWindowParts {
     IntroFx& fx;
@@ -71,7 +71,7 @@ class OpeningWindow final : public QWidget {
     PointerShape pointer_ = PointerShape::Default;
     double factor_ = 1.0;
     QPoint trailOrigin_;  // the top left of the content area, where the trail's places count from
-    StretchedPicture* photo_;
+    DrawnPicture* photo_;
     QLabel* header_;
     ClickLabel* start_;
     ClickLabel* help_;

@@ -3,19 +3,15 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include "windows/BorderPictures.h"
 #include "windows/ClassicLook.h"
+#include "windows/DrawnPicture.h"
 #include "windows/LyricsBox.h"
 #include "windows/OnScreenKeyboard.h"
 #include "windows/ScreenScale.h"
-#include "windows/StretchedPicture.h"
 #include "windows/TransportLabel.h"
 #include "windows/WidgetPlace.h"
 #include "windows/WindowFrame.h"
-
-// Resources of a static library must be registered by name, from outside any namespace.
-static void RegisterBorderPictures() {
-    Q_INIT_RESOURCE(borders);
-}
 
 namespace rollavox {
 namespace {
@@ -39,7 +35,6 @@ const std::array<LabelSpec, kTransportLabelCount> kLabels = {{
 }  // namespace
 
 PianoWindow::PianoWindow(QWidget* parent) : QWidget(parent, FullScreenWindowFlags()) {
-    RegisterBorderPictures();
     setWindowTitle(QStringLiteral("Rollavox"));
     // Full screen, not maximised under a panel, however the window is shown.
     setWindowState(Qt::WindowFullScreen);
@@ -52,9 +47,9 @@ PianoWindow::PianoWindow(QWidget* parent) : QWidget(parent, FullScreenWindowFlag
         labels_[i] = new TransportLabel(QString::fromLatin1(kLabels[i].text), this);
         connect(labels_[i], &TransportLabel::clicked, this, kLabels[i].clicked);
     }
-    leftBorder_ = new StretchedPicture(QStringLiteral(":/borders/vertical.png"), this);
-    rightBorder_ = new StretchedPicture(QStringLiteral(":/borders/vertical.png"), this);
-    topBorder_ = new StretchedPicture(QStringLiteral(":/borders/horizontal.png"), this);
+    leftBorder_ = new DrawnPicture(DrawSideBorder, this);
+    rightBorder_ = new DrawnPicture(DrawSideBorder, this);
+    topBorder_ = new DrawnPicture(DrawTopBorder, this);
     keys_ = new OnScreenKeyboard(*this);
     connect(keys_, &OnScreenKeyboard::keyPressed, this, &PianoWindow::keyPressed);
     connect(keys_, &OnScreenKeyboard::keyReleased, this, &PianoWindow::keyReleased);

@@ -10,7 +10,7 @@ namespace rollavox {
 
 class LyricsBox;
 class OnScreenKeyboard;
-class StretchedPicture;
+class DrawnPicture;
 class TransportLabel;
 
 // The main window: the lyrics box, the transport row, the border pictures and the keyboard on
@@ -52,9 +52,9 @@ class PianoWindow final : public QWidget, public TransportLabelsView {
 
     LyricsBox* lyrics_;
     std::array<TransportLabel*, kTransportLabelCount> labels_{};
-    StretchedPicture* leftBorder_;
-    StretchedPicture* rightBorder_;
-    StretchedPicture* topBorder_;
+    DrawnPicture* leftBorder_;
+    DrawnPicture* rightBorder_;
+    DrawnPicture* topBorder_;
     OnScreenKeyboard* keys_;
     bool laidOut_ = false;
 };

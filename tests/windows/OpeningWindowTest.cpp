@@ -17,12 +17,12 @@
 #include "windows/ClassicLook.h"
 #include "windows/ClickLabel.h"
 #include "windows/CursorMovie.h"
+#include "windows/DrawnPicture.h"
 #include "windows/IntroFx.h"
 #include "windows/MainWindowLayout.h"
 #include "windows/OpeningLayout.h"
 #include "windows/OpeningWindow.h"
 #include "windows/ScreenScale.h"
-#include "windows/StretchedPicture.h"
 
 namespace rollavox {
 namespace {
@@ -85,7 +85,7 @@ TEST_F(OpeningWindowTest, CoversTheScreenWithoutAFrameOnGrey) {
 }
 
 TEST_F(OpeningWindowTest, ThePianoPictureFillsSevenTenthsOfTheScreenBelowTheLabels) {
-    auto* photo = window->findChild<StretchedPicture*>();
+    auto* photo = window->findChild<DrawnPicture*>();
     ASSERT_NE(photo, nullptr);
     const PixelRect p = ToPixels(geometry.photo);
     EXPECT_EQ(photo->geometry(), QRect(p.left, p.top, p.width, p.height));
@@ -94,10 +94,12 @@ TEST_F(OpeningWindowTest, ThePianoPictureFillsSevenTenthsOfTheScreenBelowTheLabe
     for (QLabel* label : window->findChildren<QLabel*>()) {
         EXPECT_LT(stack.indexOf(photo), stack.indexOf(label)) << label->text().toStdString();
     }
-    // The picture itself: an upright piano on black ground.
-    const QImage picture(QStringLiteral(":/opening/piano.png"));
-    EXPECT_EQ(picture.size(), QSize(330, 308));
+    // The picture itself: an upright piano on black ground, its ivory keys across the middle.
+    const QImage picture = photo->grab().toImage();
     EXPECT_EQ(picture.pixelColor(2, 2), QColor(Qt::black));
+    const QColor key =
+        picture.pixelColor(picture.width() * 160 / 330, picture.height() * 190 / 308);
+    EXPECT_GT(key.lightness(), 200);
 }
 
 TEST_F(OpeningWindowTest, TheLabelsStandWhereTheLayoutSaysInTheirColoursAndFonts) {
@@ -158,7 +160,9 @@ TEST_F(OpeningWindowTest, TheTrailLaysOneCursorATickAndThenStops) {
     Tick(4);
     const QList<CursorMovieWidget*> first = Cursors();
     ASSERT_EQ(first.size(), 4);
-    const int left = std::lround(-100 * factor);
+    // The trail crosses the content area, from just off its left edge.
+    const int left =
+        static_cast<int>(std::lround(geometry.content.left)) + std::lround(-100 * factor);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(first[i]->pos(), QPoint(left + 29 * i, 0)) << i;
     }

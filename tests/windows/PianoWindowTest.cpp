@@ -12,12 +12,12 @@
 #include <memory>
 
 #include "windows/ClassicLook.h"
+#include "windows/DrawnPicture.h"
 #include "windows/LyricsBox.h"
 #include "windows/OnScreenKeyboard.h"
 #include "windows/PianoKey.h"
 #include "windows/PianoWindow.h"
 #include "windows/ScreenScale.h"
-#include "windows/StretchedPicture.h"
 #include "windows/TransportLabel.h"
 
 namespace rollavox {
@@ -73,10 +73,10 @@ TEST_F(PianoWindowTest, EveryControlStandsWhereTheLayoutSays) {
         EXPECT_EQ(label(id).pos(), QPoint(std::lround(place.left), std::lround(place.top)))
             << label(id).text().toStdString();
     }
-    const auto pictures = window->findChildren<StretchedPicture*>();
+    const auto pictures = window->findChildren<DrawnPicture*>();
     ASSERT_EQ(pictures.size(), 3);
     std::vector<QRect> places;
-    for (const StretchedPicture* picture : pictures) {
+    for (const DrawnPicture* picture : pictures) {
         places.push_back(picture->geometry());
     }
     EXPECT_THAT(places, ::testing::UnorderedElementsAre(Pixels(geometry.leftBorder),
@@ -165,7 +165,7 @@ TEST_F(PianoWindowTest, ReportsActivation) {
 }
 
 TEST_F(PianoWindowTest, BorderPicturesShowADarkStripWithALightLine) {
-    for (StretchedPicture* picture : window->findChildren<StretchedPicture*>()) {
+    for (DrawnPicture* picture : window->findChildren<DrawnPicture*>()) {
         const QImage image = picture->grab().toImage();
         bool dark = false;
         bool light = false;
@@ -263,7 +263,7 @@ struct HoverCase {
 class HoverTest : public PianoWindowTest, public ::testing::WithParamInterface<HoverCase> {
   protected:
     QPoint PointAt(Place place) const {
-        const auto pictures = window->findChildren<StretchedPicture*>();
+        const auto pictures = window->findChildren<DrawnPicture*>();
         const QRect key0 = window->keys().key(0).geometry();
         switch (place) {
             case Place::LyricsBox:
