@@ -21,6 +21,8 @@ constexpr int kReadTimeoutMs = 2000;
 // The running copy may be between taking the lock and listening.
 constexpr int kHandOverTimeoutMs = 3000;
 constexpr int kRetryMs = 50;
+// One byte more than a message may have, so that a longer one shows itself.
+constexpr qint64 kReadLimit = static_cast<qint64>(kMaxInstanceMessage) + 1;
 
 // The folder's mode already keeps other users out; the peer's user id is checked as well, so a
 // folder opened up later cannot let another user's request in.
@@ -68,13 +70,13 @@ void SingleInstance::Accept() {
             socket->abort();
             continue;
         }
-        socket->setReadBufferSize(static_cast<qint64>(kMaxInstanceMessage) + 1);
+        socket->setReadBufferSize(kReadLimit);
         QTimer::singleShot(kReadTimeoutMs, socket, &QLocalSocket::abort);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine() && socket->bytesAvailable() <= kMaxInstanceMessage) {
+            if (!socket->canReadLine() && socket->bytesAvailable() < kReadLimit) {
                 return;  // more to come
             }
-            const QByteArray message = socket->read(kMaxInstanceMessage + 1);
+            const QByteArray message = socket->read(kReadLimit);
             socket->abort();
             if (const auto request = ParseInstanceRequest(message.toStdString())) {
                 emit requested(*request);

@@ -12,20 +12,20 @@ void SongOpener::OpenClicked() {
     Open(parts_.chooseRoll());
 }
 
-bool SongOpener::OpenNamed(const std::filesystem::path& file) {
+void SongOpener::OpenNamed(const std::filesystem::path& file) {
     if (!IsSongFileName(file)) {
         parts_.tell(kNotASong);
-        return false;
+        return;
     }
     if (!FileExists(file)) {
         parts_.tell(kUnreadable);
-        return false;
+        return;
     }
+    parts_.player.ResetClicked();
     parts_.state.currentStep = 0;
     parts_.state.lastNoteStep = 0;
     parts_.player.ChoosingRoll();
     Open(file.string());
-    return true;
 }
 
 void SongOpener::Open(const std::string& chosen) {

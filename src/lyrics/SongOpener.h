@@ -36,9 +36,9 @@ class SongOpener {
     static constexpr const char* kUnreadable = "The file could not be opened.";
 
     void OpenClicked();
-    // A song named outside the dialog, as OPEN opens it; one that is not a song file or cannot
-    // be read is told, and changes nothing. False then.
-    bool OpenNamed(const std::filesystem::path& file);
+    // A song named outside the dialog, as OPEN opens it after RESET has stopped a song that
+    // plays; one that is not a song file or cannot be read is told, and changes nothing.
+    void OpenNamed(const std::filesystem::path& file);
 
   private:
     void Open(const std::string& chosen);

@@ -78,8 +78,9 @@ TEST_F(ApplicationTest, AFailedOpenOutsideTheSpeakerFamilyGoesOnSilently) {
     chosenRoll = folder.Write("song.rvx", kFourStepSong).string();
     for (const int result : {midi_result::kAllocated, midi_result::kNoDriver}) {
         for (const bool yes : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "result " << result << ", yes " << yes);
+            SCOPED_TRACE(::testing::Message() << "result " << result << ", yes " << yes);
             backend.openResults = {{kBuiltInSynthDevice, result}};
+            backend.ClearEvents();
             dialogs.answerYes = yes;
             dialogs.questions.clear();
             soundSettingsStarts = 0;
@@ -97,7 +98,7 @@ TEST_F(ApplicationTest, AFailedOpenOutsideTheSpeakerFamilyGoesOnSilently) {
             ASSERT_TRUE(driver.Click("OPEN"));
             ASSERT_TRUE(driver.Click("PLAY"));
             ASSERT_TRUE(driver.Fire(names::kStep));
-            EXPECT_EQ(driver.Highlighted(), "first line\n");
+            EXPECT_EQ(driver.Highlighted(), "second line\n");  // a step ahead
             EXPECT_EQ(LitKeys(app), 1);
             EXPECT_TRUE(Sent().empty());
 

@@ -122,6 +122,7 @@ class TwoCopies : public ::testing::Test {
         copy.setWorkingDirectory(QString::fromStdString(folder.string()));
         copy.setProcessChannelMode(QProcess::MergedChannels);
         copy.start(QStringLiteral(ROLLAVOX_BINARY), arguments);
+        ASSERT_TRUE(copy.waitForStarted());
     }
     // The first copy is ready for later ones once it listens.
     bool Listening() const {
