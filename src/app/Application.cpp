@@ -4,6 +4,7 @@
 #include <QWindow>
 #include <utility>
 
+#include "app/UserActivation.h"
 #include "lyrics/SongLibrary.h"
 #include "platform/FindFile.h"
 #include "windows/LyricsBox.h"
@@ -143,6 +144,7 @@ void Application::BringToFront() {
     }
     front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
     ShowInFront(*front);
+    ActivateForUser(*front);
 }
 
 void Application::TrackActiveWindow() {
