@@ -50,17 +50,17 @@ bool SingleInstance::Acquire() {
     if (!lock_->tryLock(0)) {
         return false;
     }
-    Listen(*folder);
+    Listen();
     return true;
 }
 
-void SingleInstance::Listen(const QString& folder) {
+void SingleInstance::Listen() {
     // Holding the lock, any socket there is a dead copy's.
     QLocalServer::removeServer(socketPath_);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::Accept);
     // Without the socket the program runs as before; later copies only end.
-    server_.listen(QDir(folder).filePath(kSocketName));
+    server_.listen(socketPath_);
 }
 
 void SingleInstance::Accept() {

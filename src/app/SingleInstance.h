@@ -28,7 +28,7 @@ class SingleInstance : public QObject {
     void requested(const rollavox::InstanceRequest& request);
 
   private:
-    void Listen(const QString& folder);
+    void Listen();
     void Accept();
 
     std::unique_ptr<QLockFile> lock_;
