@@ -1,7 +1,10 @@
 #include "app/Application.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QWindow>
+#include <utility>
 
+#include "app/UserActivation.h"
 #include "lyrics/SongLibrary.h"
 #include "platform/FindFile.h"
 #include "windows/LyricsBox.h"
@@ -54,7 +57,7 @@ Application::Application(AppServices services)
       settings_(SettingsWindowParts{midi_, services_.tone, state_, tempo_, services_.dialogs}),
       output_(OutputSelectionParts{midi_, services_.midiBackend, services_.tone, state_, player_,
                                    os_, settings_, settings_, services_.dialogs,
-                                   services_.startSoundSettings, [this] { EndNow(); }}),
+                                   services_.startSoundSettings}),
       keyMap_(store_, services_.programFolder),
       pianoInstrument_(keyMap_, heldKeys_, pianoVoice_),
       pianoKeyPreview_(new KeyPreview(piano_, pianoInstrument_)),
@@ -73,6 +76,7 @@ Application::Application(AppServices services)
     WireOpening();
     WireExitWindows();
     WatchSound();
+    TrackActiveWindow();
 }
 
 Application::~Application() {
@@ -97,6 +101,61 @@ bool Application::Start() {
         introTicker_.Start(kIntroInterval, [this] { IntroTick(); });
     }
     return true;
+}
+
+void Application::OpenSong(const std::filesystem::path& song) {
+    if (ended_ || ad_.isVisible()) {
+        BringToFront();
+        return;
+    }
+    if (QWidget* waiting = QApplication::activeModalWidget()) {
+        // The question or dialog is answered first; the latest song named meanwhile opens then.
+        BringToFront();
+        if (!pendingSong_) {
+            QObject::connect(waiting, &QObject::destroyed, &piano_, [this] {
+                QTimer::singleShot(0, &piano_, [this] {
+                    if (auto song = std::exchange(pendingSong_, std::nullopt)) {
+                        OpenSong(*song);
+                    }
+                });
+            });
+        }
+        pendingSong_ = song;
+        return;
+    }
+    if (opening_.isVisible()) {
+        opening_.StartClicked();
+    }
+    lastActive_ = &piano_;
+    BringToFront();
+    opener_.OpenNamed(song);
+}
+
+void Application::BringToFront() {
+    QWidget* front = QApplication::activeModalWidget();
+    for (QWidget* window : {lastActive_.data(), static_cast<QWidget*>(&ad_),
+                            static_cast<QWidget*>(&piano_), static_cast<QWidget*>(&opening_)}) {
+        if (front == nullptr && window != nullptr && window->isVisible()) {
+            front = window;
+        }
+    }
+    if (front == nullptr) {
+        return;
+    }
+    front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+    ShowInFront(*front);
+    ActivateForUser(*front);
+}
+
+void Application::TrackActiveWindow() {
+    // Tied to a window of the program, so the tracking ends with it.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &piano_, [this](QWindow* focused) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (focused != nullptr && window->windowHandle() == focused) {
+                lastActive_ = window;
+            }
+        }
+    });
 }
 
 void Application::ShowSynthLatency() {

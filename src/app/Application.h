@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -36,9 +37,16 @@ class Application {
     ~Application();
 
     // The start-up: devices listed, the built-in synthesizer opened, the sound state set, the
-    // start screen shown. False when the program ended during it (the user chose so after a
-    // failed open).
+    // start screen shown. False when the program ended during it (a termination signal while
+    // the failed-open question was up).
     bool Start();
+    // A song named on the command line or by a later copy: the start screen ends as START ends
+    // it, a playing song stops as RESET stops it, and the song opens as OPEN opens it, in the
+    // main window brought to the front. While the program is ending, only what shows comes to
+    // the front; a song named while a question or dialog waits opens once it is answered.
+    void OpenSong(const std::filesystem::path& song);
+    // A later copy was started: the window last active comes to the front.
+    void BringToFront();
     bool ended() const { return ended_; }
     // What the program returns: 0, or 128 + the number of the signal that ended it.
     int exitCode() const { return exitCode_; }
@@ -74,6 +82,7 @@ class Application {
     void EndOnSignal(int signalNumber);
     // Ends the program at once; the RAII teardown still runs. The first reason given holds.
     void EndNow(int exitCode = 0);
+    void TrackActiveWindow();
 
     AppServices services_;
     ProfileStore store_;
@@ -113,6 +122,9 @@ class Application {
     // Looks at the built-in synthesizer's sound a few times a second; no precise timer needed.
     QTimer soundWatch_;
     SoundLossNotice soundLossNotice_;
+    // The window the user last worked in, for a later copy to bring to the front.
+    QPointer<QWidget> lastActive_;
+    std::optional<std::filesystem::path> pendingSong_;
     bool ended_ = false;
     int exitCode_ = 0;
 };

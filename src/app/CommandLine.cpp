@@ -20,8 +20,11 @@ CommandLine Misuse(std::string problem) {
 
 void ShowUsage(std::ostream& to, const std::filesystem::path& songFolder) {
     to << "Usage: rollavox [--import SONG.mid [--output SONG.rvx]]\n"
+          "       rollavox SONG\n"
           "\n"
           "Without options, Rollavox opens its windows.\n"
+          "With a SONG (.rvx, .mid, .midi, .kar), it opens its main window with that song, or\n"
+          "the copy of Rollavox already running opens it.\n"
           "\n"
           "  --import FILE  convert a MIDI or karaoke file (.mid, .midi, .kar) to a song roll,\n"
           "                 say what was made and end, without opening a window\n"
@@ -67,6 +70,10 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
         if (option == "--help") {
             return CommandLine{.action = CommandLine::Action::Help};
         }
+        if (!option.starts_with('-') && command.song.empty()) {
+            command.song = *argument;
+            continue;
+        }
         const bool import = option == "--import";
         if (!import && option != "--output") {
             return Misuse(option.starts_with('-') ? "unknown option " + std::string(option)
@@ -88,6 +95,9 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
     }
     if (command.output && command.action != CommandLine::Action::Import) {
         return Misuse("--output goes with --import");
+    }
+    if (!command.song.empty() && command.action != CommandLine::Action::StartWindows) {
+        return Misuse("unexpected argument " + command.song.string());
     }
     return command;
 }

@@ -16,6 +16,7 @@ struct CommandLine {
     std::filesystem::path source = {};                 // --import
     std::optional<std::filesystem::path> output = {};  // --output
     std::string problem = {};                          // what was wrong, for Misuse
+    std::filesystem::path song = {};                   // to open in the windows; empty: none
 };
 
 // The arguments after the program's name.

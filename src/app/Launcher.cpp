@@ -40,10 +40,16 @@ bool Launcher::StartSoundSettings() {
                             {QStringLiteral("xfce4-mixer"), {}}});
 }
 
+// The mixers of the usual desktops, those of the sound server first, on their output devices
+// (pavucontrol's tab 3) as the classic volume control opened on its master volume.
 bool Launcher::StartVolumeControl() {
     return StartFirstFound({{QStringLiteral("pavucontrol"), {QStringLiteral("--tab=3")}},
+                            {QStringLiteral("pwvucontrol"), {}},
                             {QStringLiteral("pavucontrol-qt"), {}},
                             {QStringLiteral("gnome-control-center"), {QStringLiteral("sound")}},
+                            {QStringLiteral("systemsettings"), {QStringLiteral("kcm_pulseaudio")}},
+                            {QStringLiteral("mate-volume-control"), {}},
+                            {QStringLiteral("cinnamon-settings"), {QStringLiteral("sound")}},
                             {QStringLiteral("xfce4-mixer"), {}}});
 }
 

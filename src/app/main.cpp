@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <filesystem>
 #include <iostream>
 
 #include "app/Application.h"
@@ -23,9 +24,18 @@ int main(int argc, char* argv[]) {
     // Caught before the lock is taken, so that no signal can leave the lock behind.
     rollavox::TerminationSignals endSignals;
 
+    rollavox::InstanceRequest request;
+    if (!command.song.empty()) {
+        // The running copy may have another current folder.
+        std::error_code error;
+        request.song = std::filesystem::absolute(command.song, error);
+    }
     rollavox::SingleInstance instance;
     if (!instance.Acquire()) {
-        return 0;  // another copy runs: end at once, silently
+        // Another copy runs: it comes forward, with the song if one was given, and this one ends
+        // silently even when that copy does not answer.
+        instance.HandOver(request);
+        return 0;
     }
     rollavox::RealServices system;
     const auto silenced = endSignals.SilenceOnArrival(system.tone());
@@ -34,5 +44,16 @@ int main(int argc, char* argv[]) {
     if (!app.Start()) {
         return app.exitCode();
     }
+    if (request.song) {
+        app.OpenSong(*request.song);
+    }
+    QObject::connect(&instance, &rollavox::SingleInstance::requested,
+                     [&app](const rollavox::InstanceRequest& later) {
+                         if (later.song) {
+                             app.OpenSong(*later.song);
+                         } else {
+                             app.BringToFront();
+                         }
+                     });
     return qtApp.exec();
 }

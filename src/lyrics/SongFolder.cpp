@@ -80,13 +80,22 @@ std::filesystem::path UnusedRollPath(const std::filesystem::path& folder,
     }
 }
 
-}  // namespace
-
-bool IsMidiFileName(const std::filesystem::path& file) {
+std::string LowerExtension(const std::filesystem::path& file) {
     std::string extension = file.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+}  // namespace
+
+bool IsMidiFileName(const std::filesystem::path& file) {
+    const std::string extension = LowerExtension(file);
     return extension == ".mid" || extension == ".midi" || extension == ".kar";
+}
+
+bool IsSongFileName(const std::filesystem::path& file) {
+    return LowerExtension(file) == ".rvx" || IsMidiFileName(file);
 }
 
 SongFolder::SongFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}

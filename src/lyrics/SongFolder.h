@@ -11,6 +11,8 @@ namespace rollavox {
 
 // Whether the file is named as a MIDI or karaoke file: ".mid", ".midi" or ".kar" in any case.
 bool IsMidiFileName(const std::filesystem::path& file);
+// A song roll (".rvx") or a MIDI or karaoke file, in any case.
+bool IsSongFileName(const std::filesystem::path& file);
 
 struct ImportedSong {
     std::filesystem::path roll;

@@ -9,7 +9,27 @@ void SongOpener::OpenClicked() {
     parts_.state.currentStep = 0;
     parts_.state.lastNoteStep = 0;
     parts_.player.ChoosingRoll();
-    if (const auto roll = RollToOpen(parts_.chooseRoll())) {
+    Open(parts_.chooseRoll());
+}
+
+void SongOpener::OpenNamed(const std::filesystem::path& file) {
+    if (!IsSongFileName(file)) {
+        parts_.tell(kNotASong);
+        return;
+    }
+    if (!FileExists(file)) {
+        parts_.tell(kUnreadable);
+        return;
+    }
+    parts_.player.ResetClicked();
+    parts_.state.currentStep = 0;
+    parts_.state.lastNoteStep = 0;
+    parts_.player.ChoosingRoll();
+    Open(file.string());
+}
+
+void SongOpener::Open(const std::string& chosen) {
+    if (const auto roll = RollToOpen(chosen)) {
         parts_.roll.SetSongPath(*roll);
         parts_.lyrics.SetLyricsText(BuildLyricsText(parts_.roll));
         parts_.player.RollOpened();

@@ -31,9 +31,17 @@ class SongOpener {
   public:
     explicit SongOpener(SongOpenerParts parts) : parts_(std::move(parts)) {}
 
+    static constexpr const char* kNotASong =
+        "Rollavox opens song rolls (.rvx) and MIDI or karaoke files (.mid, .midi, .kar).";
+    static constexpr const char* kUnreadable = "The file could not be opened.";
+
     void OpenClicked();
+    // A song named outside the dialog, as OPEN opens it after RESET has stopped a song that
+    // plays; one that is not a song file or cannot be read is told, and changes nothing.
+    void OpenNamed(const std::filesystem::path& file);
 
   private:
+    void Open(const std::string& chosen);
     // The roll to open for the chosen file; nothing when there is none to open.
     std::optional<std::filesystem::path> RollToOpen(const std::string& chosen);
 

@@ -6,10 +6,11 @@ namespace rollavox {
 namespace {
 
 const std::string kDevicesMayBeBusy =
-    ", the devices may be in use, not working, or not present. Click YES to view Control Panel, "
-    "Multimedia, MIDI settings, click NO to ";
-const std::string kOfferSpeaker = "continue, using internal PC speaker for melody only.";
-const std::string kOfferEnd = "end program.";
+    ", the devices may be in use, not working, or not present. Click YES to view the desktop's "
+    "sound settings and continue, click NO to continue, ";
+const std::string kOfferSpeaker = "using internal PC speaker for melody only.";
+const std::string kOfferPort = "using MIDI port ";
+const std::string kOfferSilence = "without sound until a device is chosen in the Devices menu.";
 
 }  // namespace
 
@@ -39,23 +40,29 @@ void OutputSelection::SelectDevice(int item) {
     }
 }
 
+// Neither answer ends the program: a machine without an audio server still shows the words and
+// keys, and may have an external port. Yes only adds the sound settings.
 void OutputSelection::OpenFailed(int result) {
     midiOpenFailed_ = true;
-    const std::string text = "Couldn't open MIDI, Return Code " + std::to_string(result) +
-                             kDevicesMayBeBusy + (SpeakerFamily() ? kOfferSpeaker : kOfferEnd);
-    if (parts_.dialogs.AskYesNo(text)) {
+    // A failed port falls back to silence, not to another port, so the question comes at most
+    // twice.
+    const bool portFallback = !SpeakerFamily() && midiDeviceId_ < 0 && deviceCount() > 0;
+    const std::string outcome = SpeakerFamily() ? kOfferSpeaker
+                                : portFallback  ? kOfferPort + portNames_.front() + "."
+                                                : kOfferSilence;
+    if (parts_.dialogs.AskYesNo("Couldn't open MIDI, Return Code " + std::to_string(result) +
+                                kDevicesMayBeBusy + outcome)) {
         if (!parts_.startSoundSettings()) {
             parts_.dialogs.ShowMessage("No sound settings program was found on this system.");
         }
-        parts_.midi.CloseMidiPort();
-        parts_.quitNow();
-        return;
     }
-    if (!SpeakerFamily()) {
-        parts_.quitNow();
-        return;
+    if (SpeakerFamily()) {
+        SwitchToSpeaker();
+    } else if (portFallback) {
+        SelectDevice(1);
     }
-    SwitchToSpeaker();
+    // Otherwise the port stays closed and what is sent to it goes nowhere, until the Devices menu
+    // opens a device.
 }
 
 void OutputSelection::SwitchToMidi() {

@@ -56,8 +56,6 @@ struct OutputSelectionParts {
     Dialogs& dialogs;
     // Starts the desktop's sound settings program; false when there is none.
     std::function<bool()> startSoundSettings;
-    // Ends the program at once.
-    std::function<void()> quitNow;
 };
 
 // The choice of MIDI device, and of MIDI or speaker output, with what a failed open leads to.

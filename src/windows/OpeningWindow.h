@@ -40,6 +40,8 @@ class OpeningWindow final : public QWidget {
     PointerShape pointer() const { return pointer_; }
     // The screen's scale factor, once the window has been shown.
     double factor() const { return factor_; }
+    // What a click on START does, also for a song named when the program starts.
+    void StartClicked();
 
   signals:
     void activated();
@@ -63,7 +65,6 @@ class OpeningWindow final : public QWidget {
     void LayOut(QSize screenSize);
     void MotionTick();
     void SetPointer(PointerShape pointer);
-    void StartClicked();
 
     IntroFx& fx_;
     Ticker motion_;

@@ -13,6 +13,8 @@
 #include "app/ProgramDriver.h"
 #include "sound/MidiResult.h"
 #include "support/ScopedEnvironment.h"
+#include "windows/OnScreenKeyboard.h"
+#include "windows/PianoKey.h"
 #include "windows/TransportLabel.h"
 
 namespace rollavox {
@@ -32,6 +34,13 @@ class ApplicationTest : public testing::ApplicationTest {
         Strings sent = backend.MessageHex();
         backend.ClearEvents();
         return sent;
+    }
+    static int LitKeys(Application& app) {
+        int lit = 0;
+        for (int key = 0; key < kKeyCount; ++key) {
+            lit += app.piano().keys().key(key).isLit() ? 1 : 0;
+        }
+        return lit;
     }
     static bool Enabled(Application& app, TransportLabelId label) {
         return app.piano().label(label).isEnabled();
@@ -63,12 +72,75 @@ TEST_F(ApplicationTest, StartUpOpensTheMapperThenSetsTheFirstInstrument) {
     EXPECT_TRUE(dialogs.questions.empty());
 }
 
-TEST_F(ApplicationTest, AFailedOpenOutsideTheSpeakerFamilyEndsOnNo) {
+// A machine without an audio server (result 4) or SoundFont (6) and without a speaker: either
+// answer goes on, Yes after starting the sound settings.
+TEST_F(ApplicationTest, AFailedOpenOutsideTheSpeakerFamilyGoesOnSilently) {
+    chosenRoll = folder.Write("song.rvx", kFourStepSong).string();
+    for (const int result : {midi_result::kAllocated, midi_result::kNoDriver}) {
+        for (const bool yes : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "result " << result << ", yes " << yes);
+            backend.openResults = {{kBuiltInSynthDevice, result}};
+            backend.ClearEvents();
+            dialogs.answerYes = yes;
+            dialogs.questions.clear();
+            soundSettingsStarts = 0;
+            Application app(Services());
+            testing::ProgramDriver driver = Driver(app);
+            ASSERT_TRUE(app.Start());
+            ASSERT_EQ(dialogs.questions.size(), 1u);
+            EXPECT_TRUE(dialogs.questions[0].ends_with(
+                "continue, without sound until a device is chosen in the Devices menu."));
+            EXPECT_EQ(soundSettingsStarts, yes ? 1 : 0);
+            EXPECT_FALSE(app.ended());
+
+            // The song plays with its words and lit keys, and nothing goes out.
+            ASSERT_TRUE(driver.Click("START"));
+            ASSERT_TRUE(driver.Click("OPEN"));
+            ASSERT_TRUE(driver.Click("PLAY"));
+            ASSERT_TRUE(driver.Fire(names::kStep));
+            EXPECT_EQ(driver.Highlighted(), "second line\n");  // a step ahead
+            EXPECT_EQ(LitKeys(app), 1);
+            EXPECT_TRUE(Sent().empty());
+
+            // Once the sound server is back, the Devices menu opens the synthesizer again.
+            backend.openResults.clear();
+            ASSERT_TRUE(driver.Click("MIDI"));
+            ASSERT_TRUE(driver.Choose("MIDI Mapper"));
+            EXPECT_TRUE(backend.isOpen());
+            driver.RunFor(1s);
+            EXPECT_FALSE(NotesOn().empty());
+        }
+    }
+}
+
+TEST_F(ApplicationTest, AFailedOpenGoesOnOnTheFirstExternalPort) {
+    backend.portNames = {"Port A", "Port B"};
     backend.openResults[kBuiltInSynthDevice] = midi_result::kAllocated;
+    chosenRoll = folder.Write("song.rvx", kFourStepSong).string();
     Application app(Services());
-    EXPECT_FALSE(app.Start());
-    EXPECT_EQ(dialogs.questions.size(), 1u);
-    EXPECT_FALSE(app.opening().isVisible());
+    testing::ProgramDriver driver = Driver(app);
+    ASSERT_TRUE(app.Start());
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_TRUE(dialogs.questions[0].ends_with("continue, using MIDI port Port A."));
+    EXPECT_EQ(backend.openDevice(), 0);
+    EXPECT_EQ(app.output().midiDeviceId(), 0);
+
+    ASSERT_TRUE(driver.Click("START"));
+    ASSERT_TRUE(driver.Click("OPEN"));
+    backend.ClearEvents();
+    ASSERT_TRUE(driver.Click("PLAY"));
+    driver.RunFor(1s);
+    EXPECT_EQ(NotesOn().size(), 4u);
+}
+
+TEST_F(ApplicationTest, ShowVolumeWithoutAVolumeControlSaysSo) {
+    Application app(Services());
+    testing::ProgramDriver driver = Driver(app);
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(driver.Click("START"));
+    ASSERT_TRUE(driver.Click("MIDI"));
+    ASSERT_TRUE(driver.Click("Show Volume"));
+    EXPECT_EQ(dialogs.messages, Strings{"|No volume control program was found on this system."});
 }
 
 TEST_F(ApplicationTest, AFailedOpenOnTheSpeakerFamilyGoesOnWithTheSpeaker) {
@@ -79,21 +151,6 @@ TEST_F(ApplicationTest, AFailedOpenOnTheSpeakerFamilyGoesOnWithTheSpeaker) {
     EXPECT_TRUE(app.state().pcSpeakerMode);
     EXPECT_TRUE(app.opening().isVisible());
     EXPECT_FALSE(fakeTimers.Armed(names::kIntro));  // no intro tune on the speaker
-}
-
-// Yes asks for the sound settings and ends the program, whichever family it is.
-TEST_F(ApplicationTest, AFailedOpenAnsweredYesEnds) {
-    dialogs.answerYes = true;
-    backend.openResults[kBuiltInSynthDevice] = midi_result::kNoDriver;
-    for (int platform : {OsVersion::kNoSpeakerFamily, OsVersion::kSpeakerFamily}) {
-        family = platform;
-        soundSettingsStarts = 0;
-        Application app(Services());
-        EXPECT_FALSE(app.Start()) << platform;
-        EXPECT_TRUE(app.ended()) << platform;
-        EXPECT_EQ(soundSettingsStarts, 1) << platform;
-        EXPECT_FALSE(app.opening().isVisible()) << platform;
-    }
 }
 
 TEST_F(ApplicationTest, ASongOpensPlaysAndEndsInTheMainWindow) {
@@ -115,6 +172,49 @@ TEST_F(ApplicationTest, ASongOpensPlaysAndEndsInTheMainWindow) {
     EXPECT_EQ(app.state().currentStep, 0);
     EXPECT_EQ(driver.Highlighted(), "ROLLAVOX");
     EXPECT_FALSE(driver.Armed(names::kStep));
+}
+
+// A song named from outside (the command line, a later copy) ends the start screen, stops the
+// song that plays and opens as OPEN opens it; one that cannot be opened is told and changes
+// nothing; while the program ends, nothing opens.
+TEST_F(ApplicationTest, ASongNamedFromOutsideOpensInTheMainWindow) {
+    const auto song = folder.Write("song.rvx", kFourStepSong);
+    const auto other = folder.Write("Other.RVX", "[0]\nTitle=Other Song\nLength=1\n[1]\n1=60\n");
+    const auto notes = folder.Write("notes.txt", kFourStepSong);
+    Application app(Services());
+    testing::ProgramDriver driver = Driver(app);
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(driver.Armed(names::kIntro));
+
+    app.OpenSong(song);
+    EXPECT_FALSE(app.opening().isVisible());
+    EXPECT_TRUE(app.piano().isVisible());
+    EXPECT_FALSE(driver.Armed(names::kIntro));
+    EXPECT_EQ(driver.Lyrics(), "Test Song\nfirst line\nsecond line\n");
+    ASSERT_TRUE(driver.Click("PLAY"));
+    ASSERT_TRUE(driver.Fire(names::kStep));
+    ASSERT_TRUE(driver.Fire(names::kStep));
+
+    app.OpenSong(other);
+    EXPECT_FALSE(driver.Armed(names::kStep));
+    EXPECT_EQ(LitKeys(app), 0);
+    EXPECT_EQ(driver.Lyrics(), "Other Song\n");
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    app.OpenSong(folder / "missing.rvx");
+    app.OpenSong(notes);
+    EXPECT_EQ(dialogs.messages,
+              (Strings{"|The file could not be opened.",
+                       "|Rollavox opens song rolls (.rvx) and MIDI or karaoke files (.mid, "
+                       ".midi, .kar)."}));
+    EXPECT_EQ(driver.Lyrics(), "Other Song\n");
+    EXPECT_TRUE(driver.Click("PLAY"));
+
+    ASSERT_TRUE(driver.Click("EXIT"));
+    ASSERT_TRUE(app.exitOffer().isVisible());
+    app.OpenSong(song);
+    EXPECT_FALSE(app.piano().isVisible());
+    EXPECT_TRUE(app.exitOffer().isVisible());
 }
 
 // A song of nine steps with a numbered note and a melody note each, under a title and four lines

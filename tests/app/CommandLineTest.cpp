@@ -246,7 +246,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "rollavox: unknown option --play",
                     {}},
-        CommandCase{"AStrayArgument", {"in"}, 2, "", "rollavox: unexpected argument in", {}},
+        CommandCase{"TwoSongs",
+                    {"first.rvx", "second.rvx"},
+                    2,
+                    "",
+                    "rollavox: unexpected argument second.rvx",
+                    {}},
+        CommandCase{"ASongBesideAnImport",
+                    {"--import", "in/song.mid", "other.rvx"},
+                    2,
+                    "",
+                    "rollavox: unexpected argument other.rvx",
+                    {}},
         CommandCase{
             "ImportWithoutAFile", {"--import"}, 2, "", "rollavox: --import needs a file name", {}},
         CommandCase{"OutputWithoutImport",
@@ -266,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineHelp, NamesEveryOption) {
     testing::TempFolder logs;
     const Outcome outcome = RunProgram({"--help"}, logs);
-    for (const char* option : {"--import", "--output", "--help"}) {
+    for (const char* option : {"--import", "--output", "--help", "rollavox SONG"}) {
         EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
     }
 }

@@ -1,5 +1,5 @@
 // The program on the real devices of a machine that cannot play audio: the built-in
-// synthesizer fails to open, and the start-up asks what to do as after any failed open.
+// synthesizer fails to open, the start-up asks as after any failed open, and goes on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,16 +66,17 @@ class NoAudioStart : public testing::ApplicationTest,
     bool started = false;
 };
 
-TEST_P(NoAudioStart, WithoutASpeakerTheProgramAsksThenEnds) {
+TEST_P(NoAudioStart, WithoutASpeakerTheProgramAsksThenGoesOnSilently) {
     Application app(Services());
     if (!StartsWithoutAudio(app)) {
         GTEST_SKIP() << "this machine plays audio";
     }
-    EXPECT_FALSE(started);
+    EXPECT_TRUE(started);
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_TRUE(dialogs.questions[0].starts_with(FailedOpenQuestionStart()))
         << dialogs.questions[0];
-    EXPECT_FALSE(app.opening().isVisible());
+    EXPECT_TRUE(app.opening().isVisible());
+    EXPECT_FALSE(app.state().pcSpeakerMode);
     EXPECT_FALSE(machine.jackServerStartTried());
 }
 

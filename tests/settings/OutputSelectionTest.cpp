@@ -61,14 +61,11 @@ class OutputSelectionTest : public testing::SequencerFixture {
     testing::FakeDialogs dialogs;
     bool settingsStarted = false;
     bool settingsAvailable = true;
-    int quits = 0;
     OutputSelection selection{OutputSelectionParts{midi, backend, tone, state, player, os, menus,
-                                                   controls, dialogs,
-                                                   [this] {
+                                                   controls, dialogs, [this] {
                                                        settingsStarted = true;
                                                        return settingsAvailable;
-                                                   },
-                                                   [this] { ++quits; }}};
+                                                   }}};
 };
 
 TEST_F(OutputSelectionTest, ListsTheMapperAndEveryPortAndMovesTheCheckMark) {
@@ -95,16 +92,18 @@ TEST_F(OutputSelectionTest, NoSpeakerItemOutsideTheSpeakerFamily) {
     EXPECT_FALSE(menus.externalChecked);  // the switch to MIDI does nothing there
 }
 
-TEST_F(OutputSelectionTest, FailedOpenOnTheSpeakerFamilyOffersTheSpeaker) {
+constexpr const char* kFailedOpenStart =
+    "the devices may be in use, not working, or not present. Click YES to view the desktop's "
+    "sound settings and continue, click NO to continue, ";
+
+TEST_F(OutputSelectionTest, FailedOpenOnTheSpeakerFamilyGoesOnOnTheSpeaker) {
     backend.openResults[kBuiltInSynthDevice] = midi_result::kAllocated;
     selection.ListDevices();
     selection.SelectDevice(0);
     ASSERT_EQ(dialogs.questions.size(), 1u);
-    EXPECT_EQ(dialogs.questions[0],
-              "Couldn't open MIDI, Return Code 4, the devices may be in use, not working, or not "
-              "present. Click YES to view Control Panel, Multimedia, MIDI settings, click NO to "
-              "continue, using internal PC speaker for melody only.");
-    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(dialogs.questions[0], std::string("Couldn't open MIDI, Return Code 4, ") +
+                                        kFailedOpenStart +
+                                        "using internal PC speaker for melody only.");
     EXPECT_TRUE(state.pcSpeakerMode);
     EXPECT_FALSE(menus.midiControls);
     EXPECT_TRUE(menus.internalChecked);
@@ -116,29 +115,121 @@ TEST_F(OutputSelectionTest, FailedOpenOnTheSpeakerFamilyOffersTheSpeaker) {
     EXPECT_TRUE(state.pcSpeakerMode);
 }
 
-TEST_F(OutputSelectionTest, FailedOpenElsewhereEndsOnNo) {
+// Without a speaker the program goes on whatever the answer: on the first external port when the
+// built-in synthesizer failed and a port is listed, silently otherwise. Yes starts the sound
+// settings first, and says so when there are none.
+struct FailedOpenCase {
+    const char* name;
+    std::vector<std::string> ports;
+    std::map<int, int> failures;  // device id -> result
+    int chosenItem;
+    bool yes;
+    bool settingsInstalled;
+    std::vector<std::string> questionEnds;
+    std::vector<std::string> messages;
+    int openDevice;  // -2: none open
+    int checkedItem;
+};
+
+class FailedOpenElsewhere : public OutputSelectionTest,
+                            public ::testing::WithParamInterface<FailedOpenCase> {};
+
+TEST_P(FailedOpenElsewhere, GoesOnWithoutEnding) {
+    const FailedOpenCase& c = GetParam();
     os.SetFamily(OsVersion::kNoSpeakerFamily);
-    backend.openResults[kBuiltInSynthDevice] = midi_result::kNoDriver;
-    selection.SelectDevice(0);
-    ASSERT_EQ(dialogs.questions.size(), 1u);
-    EXPECT_EQ(dialogs.questions[0],
-              "Couldn't open MIDI, Return Code 6, the devices may be in use, not working, or not "
-              "present. Click YES to view Control Panel, Multimedia, MIDI settings, click NO to "
-              "end program.");
-    EXPECT_EQ(quits, 1);
-    EXPECT_FALSE(settingsStarted);
+    backend.portNames = c.ports;
+    backend.openResults = c.failures;
+    dialogs.answerYes = c.yes;
+    settingsAvailable = c.settingsInstalled;
+    selection.ListDevices();
+    selection.SelectDevice(c.chosenItem);
+
+    ASSERT_EQ(dialogs.questions.size(), c.questionEnds.size());
+    for (std::size_t i = 0; i < c.questionEnds.size(); ++i) {
+        EXPECT_TRUE(dialogs.questions[i].ends_with(kFailedOpenStart + c.questionEnds[i]))
+            << dialogs.questions[i];
+    }
+    EXPECT_EQ(dialogs.messages, c.messages);
+    EXPECT_EQ(settingsStarted, c.yes);
+    EXPECT_EQ(backend.isOpen() ? backend.openDevice() : -2, c.openDevice);
+    EXPECT_EQ(menus.CheckedItems(), std::vector<int>{c.checkedItem});
     EXPECT_FALSE(state.pcSpeakerMode);
+    EXPECT_TRUE(menus.midiControls);
+
+    // The Devices menu can still open a device that works.
+    backend.openResults.clear();
+    selection.SelectDevice(0);
+    EXPECT_TRUE(backend.isOpen());
+    EXPECT_EQ(backend.openDevice(), kBuiltInSynthDevice);
 }
 
-TEST_F(OutputSelectionTest, YesStartsTheSoundSettingsAndEnds) {
-    backend.openResults[kBuiltInSynthDevice] = midi_result::kNoDriver;
-    dialogs.answerYes = true;
-    settingsAvailable = false;
-    selection.SelectDevice(0);
-    EXPECT_TRUE(settingsStarted);
-    EXPECT_EQ(dialogs.messages.size(), 1u);  // none installed: said so, then the end
-    EXPECT_EQ(quits, 1);
-}
+const std::string kSilence = "without sound until a device is chosen in the Devices menu.";
+const std::string kNoSettings = "|No sound settings program was found on this system.";
+
+INSTANTIATE_TEST_SUITE_P(Answers, FailedOpenElsewhere,
+                         ::testing::Values(FailedOpenCase{"NoPortNoGoesOnSilently",
+                                                          {},
+                                                          {{kBuiltInSynthDevice, 6}},
+                                                          0,
+                                                          false,
+                                                          true,
+                                                          {kSilence},
+                                                          {},
+                                                          -2,
+                                                          0},
+                                           FailedOpenCase{"NoPortYesShowsSettingsThenSilence",
+                                                          {},
+                                                          {{kBuiltInSynthDevice, 4}},
+                                                          0,
+                                                          true,
+                                                          true,
+                                                          {kSilence},
+                                                          {},
+                                                          -2,
+                                                          0},
+                                           FailedOpenCase{"YesWithoutSettingsSaysSo",
+                                                          {},
+                                                          {{kBuiltInSynthDevice, 4}},
+                                                          0,
+                                                          true,
+                                                          false,
+                                                          {kSilence},
+                                                          {kNoSettings},
+                                                          -2,
+                                                          0},
+                                           FailedOpenCase{"APortTakesOver",
+                                                          {"Port A", "Port B"},
+                                                          {{kBuiltInSynthDevice, 4}},
+                                                          0,
+                                                          false,
+                                                          true,
+                                                          {"using MIDI port Port A."},
+                                                          {},
+                                                          0,
+                                                          1},
+                                           FailedOpenCase{"AFailingFallbackPortLeavesSilence",
+                                                          {"Port A"},
+                                                          {{kBuiltInSynthDevice, 6}, {0, 4}},
+                                                          0,
+                                                          false,
+                                                          true,
+                                                          {"using MIDI port Port A.", kSilence},
+                                                          {},
+                                                          -2,
+                                                          1},
+                                           FailedOpenCase{"AFailingChosenPortLeavesSilence",
+                                                          {"Port A", "Port B"},
+                                                          {{1, 4}},
+                                                          2,
+                                                          false,
+                                                          true,
+                                                          {kSilence},
+                                                          {},
+                                                          -2,
+                                                          2}),
+                         [](const ::testing::TestParamInfo<FailedOpenCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(OutputSelectionTest, SpeakerSwitchMovesARunningSongAndKeepsItsPlace) {
     selection.ListDevices();

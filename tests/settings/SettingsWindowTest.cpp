@@ -307,10 +307,8 @@ TEST_F(SettingsWindowTest, TheTempoItemsShowTheLastDirection) {
 
 TEST_F(SettingsWindowTest, TheOutputChoiceFillsTheMenusAndStartsTheSound) {
     backend.portNames = {"Synth & Co", "Port B"};
-    bool quit = false;
     OutputSelection selection{OutputSelectionParts{midi, backend, tone, state, player, os, window,
-                                                   window, dialogs, [] { return true; },
-                                                   [&] { quit = true; }}};
+                                                   window, dialogs, [] { return true; }}};
     selection.ListDevices();
     QMenu* devices = Find<QMenu>("midi_devices");
     EXPECT_EQ(Captions(devices->actions()), (QStringList{"MIDI Mapper", "Synth && Co", "Port B"}));
@@ -346,13 +344,12 @@ TEST_F(SettingsWindowTest, TheOutputChoiceFillsTheMenusAndStartsTheSound) {
     EXPECT_TRUE(devices->menuAction()->isVisible());
     EXPECT_TRUE(Find<QAction>("All")->isChecked());
     EXPECT_FALSE(Find<QAction>("Internal")->isChecked());
-    EXPECT_FALSE(quit);
 }
 
 TEST_F(SettingsWindowTest, WithoutTheSpeakerFamilyItsItemIsHiddenAndExternalNeverChecked) {
     os.SetFamily(OsVersion::kNoSpeakerFamily);
     OutputSelection selection{OutputSelectionParts{midi, backend, tone, state, player, os, window,
-                                                   window, dialogs, [] { return true; }, [] {}}};
+                                                   window, dialogs, [] { return true; }}};
     selection.ListDevices();
     selection.SelectDevice(0);
     Find<QAction>("All")->trigger();  // nothing to switch to
@@ -364,7 +361,7 @@ TEST_F(SettingsWindowTest, WithoutTheSpeakerFamilyItsItemIsHiddenAndExternalNeve
 TEST_F(SettingsWindowTest, AfterAFailedOpenExternalSpeakersGetsNoMarkFromAClick) {
     backend.openResults[kBuiltInSynthDevice] = 4;
     OutputSelection selection{OutputSelectionParts{midi, backend, tone, state, player, os, window,
-                                                   window, dialogs, [] { return true; }, [] {}}};
+                                                   window, dialogs, [] { return true; }}};
     QObject::connect(&window, &SettingsWindow::externalSpeakersChosen, &window,
                      [&] { selection.SwitchToMidi(); });
     selection.ListDevices();

@@ -164,7 +164,7 @@ TEST_F(InfoWindowsTest, HelpTextLines) {
     ASSERT_EQ(lines.size(), 21);  // twenty lines and a final line break
     EXPECT_EQ(lines[0], QStringLiteral("         ROLLAVOX"));
     EXPECT_EQ(lines[1],
-              QStringLiteral("Requirements: Pentium 133, sound, Windows 95, 98, NT, or 2000."));
+              QStringLiteral("Requirements: 64-bit PC, sound, Linux with PipeWire or PulseAudio."));
     EXPECT_EQ(lines[6], QStringLiteral(" PLAY: Hear full accompianment and view scrolling words "
                                        "to the selected song."));
     EXPECT_EQ(lines[16], QStringLiteral(" EXIT: Closes the program."));
@@ -178,9 +178,9 @@ TEST_F(InfoWindowsTest, TroubleshootingTextLines) {
     const QStringList lines = Lines(Open(InfoPage::Trouble));
     ASSERT_EQ(lines.size(), 38);
     EXPECT_EQ(lines[0], QStringLiteral("              Sound Troubleshooting"));
-    EXPECT_EQ(lines[3], QStringLiteral("instrument. You might also choose a custom configuation"));
-    EXPECT_EQ(lines[23],
-              QStringLiteral("the same file, winmm.dll. I hope this solves the problem."));
+    EXPECT_EQ(lines[3], QStringLiteral("might also choose a different MIDI port there. MIDI"));
+    EXPECT_EQ(lines[10], QStringLiteral("PipeWire or PulseAudio, is running. Without it MIDI"));
+    EXPECT_EQ(lines[23], QStringLiteral("I hope this solves the problem."));
     EXPECT_EQ(lines[24], QStringLiteral("Please let me know.   "));
     // The closing note: twelve lines, the first indented by three spaces.
     EXPECT_TRUE(lines[25].startsWith(QStringLiteral("   ")));
