@@ -19,17 +19,21 @@ CommandLine Misuse(std::string problem) {
 }
 
 void ShowUsage(std::ostream& to, const std::filesystem::path& songFolder) {
-    to << "Usage: rollavox [--import SONG.mid [--output SONG.rvx]]\n"
+    to << "Usage: rollavox [--reset-settings]\n"
+          "       rollavox --import SONG.mid [--output SONG.rvx]\n"
           "\n"
-          "Without options, Rollavox opens its windows.\n"
+          "Without options, Rollavox opens its windows with the settings of its last run.\n"
           "\n"
-          "  --import FILE  convert a MIDI or karaoke file (.mid, .midi, .kar) to a song roll,\n"
-          "                 say what was made and end, without opening a window\n"
-          "  --output ROLL  where the roll goes; without it, the song folder\n"
-          "                 "
+          "  --reset-settings  forget the settings of earlier runs (device, speaker,\n"
+          "                    instrument, sliders, tempo, OPEN's folder, test range)\n"
+          "                    and open the windows with the defaults\n"
+          "  --import FILE     convert a MIDI or karaoke file (.mid, .midi, .kar) to a song\n"
+          "                    roll, say what was made and end, without opening a window\n"
+          "  --output ROLL     where the roll goes; without it, the song folder\n"
+          "                    "
        << songFolder.string()
        << "\n"
-          "  --help         show this text\n";
+          "  --help            show this text\n";
 }
 
 struct Converted {
@@ -67,6 +71,13 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
         if (option == "--help") {
             return CommandLine{.action = CommandLine::Action::Help};
         }
+        if (option == "--reset-settings") {
+            if (command.resetSettings) {
+                return Misuse("--reset-settings is given twice");
+            }
+            command.resetSettings = true;
+            continue;
+        }
         const bool import = option == "--import";
         if (!import && option != "--output") {
             return Misuse(option.starts_with('-') ? "unknown option " + std::string(option)
@@ -88,6 +99,9 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
     }
     if (command.output && command.action != CommandLine::Action::Import) {
         return Misuse("--output goes with --import");
+    }
+    if (command.resetSettings && command.action != CommandLine::Action::StartWindows) {
+        return Misuse("--reset-settings goes with a start of the windows, not with --import");
     }
     return command;
 }

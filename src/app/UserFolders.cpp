@@ -42,4 +42,12 @@ std::filesystem::path UserSongFolder() {
     return UserDataFolder() / "songs";
 }
 
+std::filesystem::path UserSettingsFile() {
+    std::filesystem::path configHome = AbsoluteFromEnvironment("XDG_CONFIG_HOME");
+    if (configHome.empty()) {
+        configHome = HomeFolder() / ".config";
+    }
+    return configHome / "rollavox" / "rollavox.conf";
+}
+
 }  // namespace rollavox

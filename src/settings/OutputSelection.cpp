@@ -23,6 +23,23 @@ void OutputSelection::ListDevices() {
     }
 }
 
+std::optional<int> OutputSelection::ItemOf(std::string_view caption) const {
+    if (caption == kMapperCaption) {
+        return 0;
+    }
+    for (int device = 0; device < deviceCount(); ++device) {
+        if (portNames_[device] == caption) {
+            return device + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string OutputSelection::selectedCaption() const {
+    return (midiDeviceId_ >= 0 && midiDeviceId_ < deviceCount()) ? portNames_[midiDeviceId_]
+                                                                 : kMapperCaption;
+}
+
 void OutputSelection::SelectDevice(int item) {
     parts_.menus.SetDeviceChecked(midiDeviceId_ + 1, false);
     parts_.menus.SetDeviceChecked(item, true);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/OsVersion.h"
@@ -72,6 +74,11 @@ class OutputSelection {
     void SelectDevice(int item);
     void SwitchToMidi();
     void SwitchToSpeaker();
+
+    // The Devices item of a caption ("MIDI Mapper" or a port's name); nothing when none shows it.
+    std::optional<int> ItemOf(std::string_view caption) const;
+    // The caption of the item last selected.
+    std::string selectedCaption() const;
 
     int deviceCount() const { return static_cast<int>(portNames_.size()); }
     int midiDeviceId() const { return midiDeviceId_; }
