@@ -75,7 +75,8 @@ class OutputSelection {
     void SwitchToMidi();
     void SwitchToSpeaker();
 
-    // The Devices item of a caption ("MIDI Mapper" or a port's name); nothing when none shows it.
+    // The Devices item of a caption ("MIDI Mapper" or a port's name), also of the one port whose
+    // name differs only in its ALSA client and port numbers; nothing when none shows it.
     std::optional<int> ItemOf(std::string_view caption) const;
     // The caption of the item last selected.
     std::string selectedCaption() const;
