@@ -45,7 +45,12 @@ std::filesystem::path UserSongFolder() {
 std::filesystem::path UserSettingsFile() {
     std::filesystem::path configHome = AbsoluteFromEnvironment("XDG_CONFIG_HOME");
     if (configHome.empty()) {
-        configHome = HomeFolder() / ".config";
+        const std::filesystem::path home = HomeFolder();
+        // Without a home the file would land in whatever folder the program was started from.
+        if (home.empty()) {
+            return {};
+        }
+        configHome = home / ".config";
     }
     return configHome / "rollavox" / "rollavox.conf";
 }

@@ -12,7 +12,8 @@ std::filesystem::path UserDataFolder();
 std::filesystem::path UserSongFolder();
 
 // The program's settings file: "rollavox/rollavox.conf" in the XDG config home
-// ($XDG_CONFIG_HOME, or ~/.config when that is unset or not an absolute path).
+// ($XDG_CONFIG_HOME, or ~/.config when that is unset or not an absolute path); none when there is
+// no home either.
 std::filesystem::path UserSettingsFile();
 
 }  // namespace rollavox
