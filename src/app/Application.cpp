@@ -131,11 +131,11 @@ bool Application::Start() {
 }
 
 void Application::RememberValues() {
-    SoundControls& controls = settings_.soundControls();
-    const auto slider = [this, &controls](const char* key, Slider which) {
+    SoundControls* controls = &settings_.soundControls();
+    const auto slider = [this, controls](const char* key, Slider which) {
         remembered_.Add(RememberNumber(
-            key, 0, kSliderMax, [&controls, which] { return controls.sliderValue(which); },
-            [&controls, which](int value) { controls.MoveSlider(which, value); }));
+            key, 0, kSliderMax, [controls, which] { return controls->sliderValue(which); },
+            [controls, which](int value) { controls->MoveSlider(which, value); }));
     };
     // The device is opened by the start itself, before the start values are set.
     remembered_.Add({.key = kDeviceKey,
@@ -155,8 +155,8 @@ void Application::RememberValues() {
                          }});
     remembered_.Add(RememberNumber(
         "Instrument", 0, static_cast<int>(kInstrumentNames.size()) - 1,
-        [&controls] { return controls.selectedInstrument().value_or(0); },
-        [this](int index) { settings_.soundControls().SelectInstrument(index); }));
+        [controls] { return controls->selectedInstrument().value_or(0); },
+        [controls](int index) { controls->SelectInstrument(index); }));
     slider("Vol", Slider::Vol);
     slider("Mod", Slider::Mod);
     slider("Pitch", Slider::Pitch);
