@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/Clock.h"
@@ -19,6 +20,7 @@ inline constexpr std::string_view kTempoResume = "tempo resume";
 inline constexpr std::string_view kIntro = "intro";
 inline constexpr std::string_view kMotion = "motion";
 inline constexpr std::string_view kExitOffer = "exit offer";
+inline constexpr std::string_view kSettingsSave = "settings save";
 }  // namespace timer_names
 
 // What the program takes from the system; the real program and its tests hand in their own.
@@ -43,6 +45,12 @@ struct AppServices {
     // and not yet back; asked on the user-interface thread, answered from an atomic. Not given:
     // never asked.
     std::function<bool()> synthSoundLost = {};
+    // Where what the user sets is remembered between runs; none: nothing is remembered.
+    std::filesystem::path settingsFile = {};
+    // Forget what was remembered and start from the defaults.
+    bool resetSettings = false;
+    // One line for the user on the console (standard error); not given: nothing is said.
+    std::function<void(const std::string&)> tellConsole = {};
     // The file dialog for OPEN, starting in this folder; an empty path when cancelled.
     std::function<std::string(const std::filesystem::path& folder)> chooseRoll;
 };

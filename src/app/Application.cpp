@@ -1,12 +1,17 @@
 #include "app/Application.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QWindow>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "app/UserActivation.h"
 #include "lyrics/SongLibrary.h"
 #include "platform/FindFile.h"
+#include "settings/InstrumentNames.h"
+#include "settings/TestRange.h"
 #include "windows/LyricsBox.h"
 #include "windows/OnScreenKeyboard.h"
 #include "windows/WindowFrame.h"
@@ -18,6 +23,9 @@ constexpr int kActiveVelocity = 120;
 constexpr int kFirstTestNote = 60;
 constexpr std::chrono::milliseconds kIntroInterval{250};
 constexpr std::chrono::milliseconds kSoundWatchInterval{250};
+constexpr const char* kDeviceKey = "Device";
+constexpr const char* kExternal = "External";
+constexpr const char* kInternal = "Internal";
 }  // namespace
 
 Application::Application(AppServices services)
@@ -32,6 +40,17 @@ Application::Application(AppServices services)
       introTimer_(services_.timers.MakeTimer(names::kIntro)),
       motionTimer_(services_.timers.MakeTimer(names::kMotion)),
       exitOfferTimer_(services_.timers.MakeTimer(names::kExitOffer)),
+      settingsSaveTimer_(services_.timers.MakeTimer(names::kSettingsSave)),
+      remembered_(RememberedSettingsParts{.store = store_,
+                                          .file = services_.settingsFile,
+                                          .tell =
+                                              [this](const std::string& line) {
+                                                  if (services_.tellConsole) {
+                                                      services_.tellConsole(line);
+                                                  }
+                                              },
+                                          .clock = services_.clock,
+                                          .saveTimer = *settingsSaveTimer_}),
       keySet_(state_, roll_),
       player_(SongPlayerParts{roll_, state_, midi_, services_.tone, services_.clock,
                               piano_.lyrics(), piano_.keys(), piano_, keySet_, os_,
@@ -48,7 +67,12 @@ Application::Application(AppServices services)
               [this] {
                   // Made now, so the dialog can offer it; a failure is told when a song needs it.
                   songs_.Make();
-                  return services_.chooseRoll(services_.programFolder);
+                  std::string chosen = services_.chooseRoll(OpenFolder());
+                  if (!chosen.empty()) {
+                      openFolder_ = std::filesystem::path(chosen).parent_path();
+                      remembered_.Changed();
+                  }
+                  return chosen;
               },
           .tell = [this](const std::string& text) { services_.dialogs.ShowMessage(text); }}),
       pianoVoice_(midi_, services_.tone, state_, piano_.keys()),
@@ -77,6 +101,7 @@ Application::Application(AppServices services)
     WireExitWindows();
     WatchSound();
     TrackActiveWindow();
+    RememberValues();
 }
 
 Application::~Application() {
@@ -86,7 +111,12 @@ Application::~Application() {
 
 bool Application::Start() {
     output_.ListDevices();
-    output_.SelectDevice(0);
+    if (services_.resetSettings) {
+        remembered_.Forget();
+    } else {
+        remembered_.Load();
+    }
+    output_.SelectDevice(StartDeviceItem());
     if (ended_) {
         return false;
     }
@@ -95,6 +125,8 @@ bool Application::Start() {
     midi_.SetNoteVelocity(settings_.volValue());
     settings_.SelectFirstInstrument();
     settings_.ResendInstrument();
+    // After the start values, as the user's own changes would come: what was remembered wins.
+    remembered_.Restore();
     ShowSynthLatency();
     opening_.show();
     if (!state_.pcSpeakerMode) {
@@ -158,6 +190,78 @@ void Application::TrackActiveWindow() {
     });
 }
 
+void Application::RememberValues() {
+    SoundControls* controls = &settings_.soundControls();
+    const auto slider = [this, controls](const char* key, Slider which) {
+        remembered_.Add(RememberNumber(
+            key, 0, kSliderMax, [controls, which] { return controls->sliderValue(which); },
+            [controls, which](int value) { controls->MoveSlider(which, value); }));
+    };
+    // The device is opened by the start itself, before the start values are set.
+    remembered_.Add({.key = kDeviceKey,
+                     .current = [this] { return output_.selectedCaption(); },
+                     .restore = {}});
+    remembered_.Add({.key = "Speaker",
+                     .current = [this] { return state_.pcSpeakerMode ? kInternal : kExternal; },
+                     .restore =
+                         [this](std::string_view text) {
+                             // Only the speaker family has a speaker; a failed open that left the
+                             // program on the speaker is not undone.
+                             if (text == kInternal && !state_.pcSpeakerMode &&
+                                 os_.WindowsPlatform() == OsVersion::kSpeakerFamily) {
+                                 output_.SwitchToSpeaker();
+                             }
+                             return text == kInternal || text == kExternal;
+                         }});
+    remembered_.Add(RememberNumber(
+        "Instrument", 0, static_cast<int>(kInstrumentNames.size()) - 1,
+        [controls] { return controls->selectedInstrument().value_or(0); },
+        [controls](int index) { controls->SelectInstrument(index); }));
+    slider("Vol", Slider::Vol);
+    slider("Mod", Slider::Mod);
+    slider("Pitch", Slider::Pitch);
+    slider("Rev", Slider::Rev);
+    slider("Cho", Slider::Cho);
+    remembered_.Add(RememberNumber(
+        "TempoOffset", std::numeric_limits<std::int16_t>::min(),
+        std::numeric_limits<std::int16_t>::max(), [this] { return state_.tempoOffset; },
+        [this](int offset) { state_.tempoOffset = offset; }));
+    remembered_.Add({.key = "OpenFolder",
+                     .current = [this] { return openFolder_.string(); },
+                     .restore =
+                         [this](std::string_view text) {
+                             const std::filesystem::path folder(text);
+                             if (!folder.is_absolute()) {
+                                 return false;
+                             }
+                             openFolder_ = folder;
+                             return true;
+                         }});
+    remembered_.Add(RememberNumber(
+        "TestRange", 0, kHighestTestBaseNote, [this] { return midi_.testBaseNote(); },
+        [this](int note) { midi_.SetTestBaseNote(note); }));
+}
+
+int Application::StartDeviceItem() {
+    const auto caption = remembered_.Remembered(kDeviceKey);
+    if (!caption) {
+        return 0;
+    }
+    if (const auto item = output_.ItemOf(*caption)) {
+        return *item;
+    }
+    remembered_.NotUsed(kDeviceKey, "not connected now; the built-in synthesizer is used");
+    return 0;
+}
+
+std::filesystem::path Application::OpenFolder() const {
+    std::error_code error;
+    if (!openFolder_.empty() && std::filesystem::is_directory(openFolder_, error)) {
+        return openFolder_;
+    }
+    return services_.programFolder;
+}
+
 void Application::ShowSynthLatency() {
     const double latency = services_.synthLatencyMs ? services_.synthLatencyMs() : 0.0;
     if (latency > 0.0) {
@@ -182,6 +286,7 @@ void Application::EndNow(int exitCode) {
     }
     ended_ = true;
     exitCode_ = exitCode;
+    remembered_.Save();
     // No window timer fires again: the cursor trail would write its file anew.
     player_.Halt();
     introTicker_.Stop();
@@ -226,11 +331,18 @@ void Application::WireSettings() {
     QObject::connect(&settings_, &SettingsWindow::deviceChosen, [this](int item) {
         output_.SelectDevice(item);
         ShowSynthLatency();
+        remembered_.Changed();
     });
-    QObject::connect(&settings_, &SettingsWindow::externalSpeakersChosen,
-                     [this] { output_.SwitchToMidi(); });
-    QObject::connect(&settings_, &SettingsWindow::internalSpeakerChosen,
-                     [this] { output_.SwitchToSpeaker(); });
+    QObject::connect(&settings_, &SettingsWindow::externalSpeakersChosen, [this] {
+        output_.SwitchToMidi();
+        remembered_.Changed();
+    });
+    QObject::connect(&settings_, &SettingsWindow::internalSpeakerChosen, [this] {
+        output_.SwitchToSpeaker();
+        remembered_.Changed();
+    });
+    QObject::connect(&settings_, &SettingsWindow::settingChanged,
+                     [this] { remembered_.Changed(); });
     QObject::connect(&settings_, &SettingsWindow::volumeControlRequested, [this] {
         if (!services_.startVolumeControl()) {
             services_.dialogs.ShowMessage("No volume control program was found on this system.");
@@ -275,6 +387,7 @@ void Application::WireOpening() {
     QObject::connect(&opening_, &OpeningWindow::orderFormClicked,
                      [this] { info_.Show(InfoPage::OrderForm, opening_); });
     QObject::connect(&opening_, &OpeningWindow::closing, [this] {
+        remembered_.Save();
         introTicker_.Stop();
         midi_.CloseMidiPort();
     });
@@ -311,6 +424,7 @@ void Application::ExitFromPiano() {
 }
 
 void Application::ReleaseForExit(bool stopTone) {
+    remembered_.Save();
     player_.Halt();
     if (stopTone) {
         services_.tone.StopTone();

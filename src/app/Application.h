@@ -18,6 +18,7 @@
 #include "playback/SongPlayer.h"
 #include "settings/KeySetWindow.h"
 #include "settings/OutputSelection.h"
+#include "settings/RememberedSettings.h"
 #include "settings/SettingsWindow.h"
 #include "settings/TempoChange.h"
 #include "windows/AdWindow.h"
@@ -83,6 +84,12 @@ class Application {
     // Ends the program at once; the RAII teardown still runs. The first reason given holds.
     void EndNow(int exitCode = 0);
     void TrackActiveWindow();
+    // What the user sets and the program remembers between runs, in the order it is given back.
+    void RememberValues();
+    // The Devices item of the remembered output, the built-in synthesizer when there is none.
+    int StartDeviceItem();
+    // Where OPEN's dialog starts: the folder of the last roll chosen while it is there.
+    std::filesystem::path OpenFolder() const;
 
     AppServices services_;
     ProfileStore store_;
@@ -97,6 +104,9 @@ class Application {
     std::unique_ptr<OneShotTimer> introTimer_;
     std::unique_ptr<OneShotTimer> motionTimer_;
     std::unique_ptr<OneShotTimer> exitOfferTimer_;
+    std::unique_ptr<OneShotTimer> settingsSaveTimer_;
+    RememberedSettings remembered_;
+    std::filesystem::path openFolder_;
 
     PianoWindow piano_;
     KeySetWindow keySet_;

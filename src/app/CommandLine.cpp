@@ -19,20 +19,23 @@ CommandLine Misuse(std::string problem) {
 }
 
 void ShowUsage(std::ostream& to, const std::filesystem::path& songFolder) {
-    to << "Usage: rollavox [--import SONG.mid [--output SONG.rvx]]\n"
-          "       rollavox SONG\n"
+    to << "Usage: rollavox [--reset-settings] [SONG]\n"
+          "       rollavox --import SONG.mid [--output SONG.rvx]\n"
           "\n"
-          "Without options, Rollavox opens its windows.\n"
+          "Without options, Rollavox opens its windows with the settings of its last run.\n"
           "With a SONG (.rvx, .mid, .midi, .kar), it opens its main window with that song, or\n"
           "the copy of Rollavox already running opens it.\n"
           "\n"
-          "  --import FILE  convert a MIDI or karaoke file (.mid, .midi, .kar) to a song roll,\n"
-          "                 say what was made and end, without opening a window\n"
-          "  --output ROLL  where the roll goes; without it, the song folder\n"
-          "                 "
+          "  --reset-settings  forget the settings of earlier runs (device, speaker,\n"
+          "                    instrument, sliders, tempo, OPEN's folder, test range)\n"
+          "                    and open the windows with the defaults\n"
+          "  --import FILE     convert a MIDI or karaoke file (.mid, .midi, .kar) to a song\n"
+          "                    roll, say what was made and end, without opening a window\n"
+          "  --output ROLL     where the roll goes; without it, the song folder\n"
+          "                    "
        << songFolder.string()
        << "\n"
-          "  --help         show this text\n";
+          "  --help            show this text\n";
 }
 
 struct Converted {
@@ -70,6 +73,13 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
         if (option == "--help") {
             return CommandLine{.action = CommandLine::Action::Help};
         }
+        if (option == "--reset-settings") {
+            if (command.resetSettings) {
+                return Misuse("--reset-settings is given twice");
+            }
+            command.resetSettings = true;
+            continue;
+        }
         if (!option.starts_with('-') && command.song.empty()) {
             command.song = *argument;
             continue;
@@ -98,6 +108,9 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
     }
     if (!command.song.empty() && command.action != CommandLine::Action::StartWindows) {
         return Misuse("unexpected argument " + command.song.string());
+    }
+    if (command.resetSettings && command.action != CommandLine::Action::StartWindows) {
+        return Misuse("--reset-settings goes with a start of the windows, not with --import");
     }
     return command;
 }

@@ -15,6 +15,7 @@ struct CommandLine {
     Action action = Action::StartWindows;
     std::filesystem::path source = {};                 // --import
     std::optional<std::filesystem::path> output = {};  // --output
+    bool resetSettings = false;                        // --reset-settings, with the windows
     std::string problem = {};                          // what was wrong, for Misuse
     std::filesystem::path song = {};                   // to open in the windows; empty: none
 };

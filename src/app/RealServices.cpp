@@ -1,6 +1,7 @@
 #include "app/RealServices.h"
 
 #include <QCoreApplication>
+#include <iostream>
 
 #include "app/RollDialog.h"
 #include "app/UserFolders.h"
@@ -46,6 +47,8 @@ AppServices RealServices::services() {
             },
         .synthLatencyMs = [this] { return midiBackend_.synth().latencyMs(); },
         .synthSoundLost = [this] { return midiBackend_.synth().soundLost(); },
+        .settingsFile = UserSettingsFile(),
+        .tellConsole = [](const std::string& line) { std::cerr << line << '\n'; },
         .chooseRoll =
             [songFolder](const std::filesystem::path& folder) {
                 return ChooseRoll(folder, songFolder);

@@ -42,4 +42,17 @@ std::filesystem::path UserSongFolder() {
     return UserDataFolder() / "songs";
 }
 
+std::filesystem::path UserSettingsFile() {
+    std::filesystem::path configHome = AbsoluteFromEnvironment("XDG_CONFIG_HOME");
+    if (configHome.empty()) {
+        const std::filesystem::path home = HomeFolder();
+        // Without a home the file would land in whatever folder the program was started from.
+        if (home.empty()) {
+            return {};
+        }
+        configHome = home / ".config";
+    }
+    return configHome / "rollavox" / "rollavox.conf";
+}
+
 }  // namespace rollavox

@@ -11,4 +11,9 @@ std::filesystem::path UserDataFolder();
 // Where songs the user brings are kept as rolls.
 std::filesystem::path UserSongFolder();
 
+// The program's settings file: "rollavox/rollavox.conf" in the XDG config home
+// ($XDG_CONFIG_HOME, or ~/.config when that is unset or not an absolute path); none when there is
+// no home either.
+std::filesystem::path UserSettingsFile();
+
 }  // namespace rollavox

@@ -39,7 +39,9 @@ int main(int argc, char* argv[]) {
     }
     rollavox::RealServices system;
     const auto silenced = endSignals.SilenceOnArrival(system.tone());
-    rollavox::Application app(system.services());
+    rollavox::AppServices services = system.services();
+    services.resetSettings = command.resetSettings;
+    rollavox::Application app(std::move(services));
     app.EndOn(endSignals);
     if (!app.Start()) {
         return app.exitCode();

@@ -12,6 +12,22 @@ const std::string kOfferSpeaker = "using internal PC speaker for melody only.";
 const std::string kOfferPort = "using MIDI port ";
 const std::string kOfferSilence = "without sound until a device is chosen in the Devices menu.";
 
+// An ALSA port's name ends in its client and port numbers (" 24:0"), which the system may give
+// out anew when a device is plugged in again.
+std::string_view WithoutPortNumbers(std::string_view name) {
+    const std::size_t space = name.rfind(' ');
+    if (space == std::string_view::npos) {
+        return name;
+    }
+    const std::string_view numbers = name.substr(space + 1);
+    const std::size_t colon = numbers.find(':');
+    const bool digitsAroundColon =
+        colon != std::string_view::npos && colon > 0 && colon + 1 < numbers.size() &&
+        numbers.find_first_not_of("0123456789:") == std::string_view::npos &&
+        numbers.find(':', colon + 1) == std::string_view::npos;
+    return digitsAroundColon ? name.substr(0, space) : name;
+}
+
 }  // namespace
 
 void OutputSelection::ListDevices() {
@@ -22,6 +38,30 @@ void OutputSelection::ListDevices() {
     if (!SpeakerFamily()) {
         parts_.menus.SetInternalSpeakerItemVisible(false);
     }
+}
+
+std::optional<int> OutputSelection::ItemOf(std::string_view caption) const {
+    if (caption == kMapperCaption) {
+        return 0;
+    }
+    std::optional<int> renumbered;
+    int renumberedCount = 0;
+    for (int device = 0; device < deviceCount(); ++device) {
+        if (portNames_[device] == caption) {
+            return device + 1;
+        }
+        if (WithoutPortNumbers(portNames_[device]) == WithoutPortNumbers(caption)) {
+            renumbered = device + 1;
+            ++renumberedCount;
+        }
+    }
+    // Only a port that cannot be taken for another.
+    return renumberedCount == 1 ? renumbered : std::nullopt;
+}
+
+std::string OutputSelection::selectedCaption() const {
+    return (midiDeviceId_ >= 0 && midiDeviceId_ < deviceCount()) ? portNames_[midiDeviceId_]
+                                                                 : kMapperCaption;
 }
 
 void OutputSelection::SelectDevice(int item) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/OsVersion.h"
@@ -70,6 +72,12 @@ class OutputSelection {
     void SelectDevice(int item);
     void SwitchToMidi();
     void SwitchToSpeaker();
+
+    // The Devices item of a caption ("MIDI Mapper" or a port's name), also of the one port whose
+    // name differs only in its ALSA client and port numbers; nothing when none shows it.
+    std::optional<int> ItemOf(std::string_view caption) const;
+    // The caption of the item last selected.
+    std::string selectedCaption() const;
 
     int deviceCount() const { return static_cast<int>(portNames_.size()); }
     int midiDeviceId() const { return midiDeviceId_; }

@@ -190,10 +190,12 @@ void SettingsWindow::ConnectMenus() {
     connect(menus_.faster, &QAction::triggered, this, [this] {
         parts_.tempo.Faster();
         ShowTempoChecks();
+        emit settingChanged();
     });
     connect(menus_.slower, &QAction::triggered, this, [this] {
         parts_.tempo.Slower();
         ShowTempoChecks();
+        emit settingChanged();
     });
     for (int page = 0; page < kHelpItemCount; ++page) {
         connect(menus_.helpItems[page], &QAction::triggered, this,
@@ -224,6 +226,7 @@ void SettingsWindow::AskTestRangeAnswer() {
         }
         return answer.toStdString();
     });
+    emit settingChanged();
 }
 
 void SettingsWindow::ChooseChannel(int channel) {
@@ -277,12 +280,14 @@ void SettingsWindow::ShowMidiControls(bool shown) {
 void SettingsWindow::ShowSelectedInstrument(int index) {
     const QSignalBlocker quiet(list_);
     list_->setCurrentRow(index);
+    emit settingChanged();
 }
 
 void SettingsWindow::ShowSliderValue(Slider slider, int value) {
     LevelBar* bar = bars_[static_cast<int>(slider)];
     const QSignalBlocker quiet(bar);
     bar->setLevel(value);
+    emit settingChanged();
 }
 
 void SettingsWindow::closeEvent(QCloseEvent* event) {

@@ -42,6 +42,8 @@ class SettingsWindow final : public QMainWindow,
     // Start-up: the velocity comes from the Vol slider, then the first instrument is chosen.
     int volValue() const { return controls_.sliderValue(Slider::Vol); }
     void SelectFirstInstrument() { controls_.SelectInstrument(0); }
+    // The instrument and the sliders, for what the program remembers between runs.
+    SoundControls& soundControls() { return controls_; }
     // The main window's MIDI label: shown as an ordinary window with the focus on Close.
     void ShowWithFocusOnClose();
 
@@ -66,6 +68,8 @@ class SettingsWindow final : public QMainWindow,
     void keyMapRequested();
     void keySetRequested();
     void infoWindowRequested(SettingsWindow::InfoWindow window);
+    // The instrument, a slider, the tempo or the test range may have changed, by any path.
+    void settingChanged();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "import/SongImport.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SmfBuilder.h"
@@ -266,20 +267,37 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "rollavox: --output goes with --import",
                     {}},
-        CommandCase{"Help",
-                    {"--help"},
-                    0,
-                    "Usage: rollavox [--import SONG.mid [--output SONG.rvx]]",
+        CommandCase{
+            "ResetWithImport",
+            {"--reset-settings", "--import", "in/song.mid"},
+            2,
+            "",
+            "rollavox: --reset-settings goes with a start of the windows, not with --import",
+            {}},
+        CommandCase{"ResetTwice",
+                    {"--reset-settings", "--reset-settings"},
+                    2,
                     "",
-                    {}}),
+                    "rollavox: --reset-settings is given twice",
+                    {}},
+        CommandCase{"Help", {"--help"}, 0, "Usage: rollavox [--reset-settings]", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineHelp, NamesEveryOption) {
     testing::TempFolder logs;
     const Outcome outcome = RunProgram({"--help"}, logs);
-    for (const char* option : {"--import", "--output", "--help", "rollavox SONG"}) {
+    for (const char* option :
+         {"--reset-settings", "--import", "--output", "--help", "rollavox SONG"}) {
         EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
     }
+}
+
+TEST(CommandLineParse, ResetSettingsGoesWithAStartOfTheWindows) {
+    const char* const arguments[] = {"--reset-settings"};
+    const CommandLine command = ParseCommandLine(arguments);
+    EXPECT_EQ(command.action, CommandLine::Action::StartWindows);
+    EXPECT_TRUE(command.resetSettings);
+    EXPECT_FALSE(ParseCommandLine({}).resetSettings);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "windows/LyricsBox.h"
 
@@ -90,6 +93,33 @@ bool ProgramDriver::Scroll(const QString& name, int value) {
         }
     }
     return false;
+}
+
+bool ProgramDriver::Select(const QString& list, int row) {
+    for (QListWidget* widget : Shown<QListWidget>()) {
+        if (widget->objectName() == list && widget->isEnabled() && row < widget->count()) {
+            widget->setCurrentRow(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ProgramDriver::AnswerInput(const QString& text) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, text] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QInputDialog*>(window);
+            if (box != nullptr && box->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                box->setTextValue(text);
+                box->accept();
+                return;
+            }
+        }
+    });
+    poll->start(10);
 }
 
 std::string ProgramDriver::Lyrics() const {

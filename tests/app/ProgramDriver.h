@@ -26,6 +26,10 @@ class ProgramDriver {
     bool Choose(const QString& item);
     // The scroll bar of a visible window with this name, moved to a value as a drag moves it.
     bool Scroll(const QString& name, int value);
+    // The entry of a visible list with this name, selected as a click selects it.
+    bool Select(const QString& list, int row);
+    // The next one-line input box gets this answer, once it is up.
+    static void AnswerInput(const QString& text);
     // Every question the program asks from now on gets this answer.
     void Answer(bool yes) { dialogs_.answerYes = yes; }
 

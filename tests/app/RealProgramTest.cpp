@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -59,11 +60,19 @@ class XServer {
         return {};
     }
 
-    // The program, started on this display with its output in `log`.
-    std::unique_ptr<ChildProcess> Launch(const std::filesystem::path& log) const {
+    // The program, started on this display with its output in `log`, its settings in a config
+    // home of its own.
+    std::unique_ptr<ChildProcess> Launch(const std::filesystem::path& log,
+                                         const std::vector<std::string>& options = {}) const {
         const testing::ScopedEnvironment display("DISPLAY", display_);
         const testing::ScopedEnvironment platform("QT_QPA_PLATFORM", "xcb");
-        return std::make_unique<ChildProcess>(std::vector<std::string>{ROLLAVOX_BINARY}, log);
+        const testing::ScopedEnvironment config("XDG_CONFIG_HOME", configHome_.path().string());
+        std::vector<std::string> command{ROLLAVOX_BINARY};
+        command.insert(command.end(), options.begin(), options.end());
+        return std::make_unique<ChildProcess>(command, log);
+    }
+    std::filesystem::path SettingsFile() const {
+        return configHome_ / "rollavox" / "rollavox.conf";
     }
 
     // The message boxes of the program shown now.
@@ -88,6 +97,7 @@ class XServer {
     }
 
     testing::TempFolder logs_;
+    testing::TempFolder configHome_;
     std::unique_ptr<ChildProcess> server_;
     std::string display_;
 };
@@ -128,6 +138,20 @@ TEST_F(RealProgram, WithoutAudioItAsksAboutTheFailedOpenAndEndsOnSigterm) {
     EXPECT_EQ(program->WaitForExit(0ms), 128 + SIGTERM);
     ExpectNoFaultsIn(logs_.Read("rollavox.log"));
     EXPECT_FALSE(machine_.jackServerStartTried());
+}
+
+TEST_F(RealProgram, ResetSettingsForgetsTheFileBeforeTheWindowsComeUp) {
+    std::filesystem::create_directories(x_.SettingsFile().parent_path());
+    std::ofstream(x_.SettingsFile()) << "[Settings]\nInstrument=12\n";
+    const auto program = x_.Launch(logs_ / "rollavox.log", {"--reset-settings"});
+    ASSERT_TRUE(program->started());
+
+    EXPECT_TRUE(PollFor(kStartUp, [&] { return x_.BoxesShown() == 1 || !program->Running(); }));
+    EXPECT_FALSE(std::filesystem::exists(x_.SettingsFile()));
+    ASSERT_TRUE(program->Running()) << logs_.Read("rollavox.log");
+    program->Stop();
+    EXPECT_EQ(program->WaitForExit(0ms), 128 + SIGTERM);
+    ExpectNoFaultsIn(logs_.Read("rollavox.log"));
 }
 
 // The program on a machine whose sound server plays into nowhere.

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "support/ScopedEnvironment.h"
 
@@ -34,6 +35,21 @@ INSTANTIATE_TEST_SUITE_P(
                       DataHomeCase{"Empty", "", "/home/singer/.local/share/rollavox/songs"},
                       DataHomeCase{"Relative", "data", "/home/singer/.local/share/rollavox/songs"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The same rules for the config home: absolute, or ~/.config.
+TEST(SettingsFilePlace, FollowsTheConfigHome) {
+    const testing::ScopedEnvironment home("HOME", "/home/singer");
+    const std::pair<std::optional<std::string>, std::string> cases[] = {
+        {"/conf/singer", "/conf/singer/rollavox/rollavox.conf"},
+        {std::nullopt, "/home/singer/.config/rollavox/rollavox.conf"},
+        {"", "/home/singer/.config/rollavox/rollavox.conf"},
+        {"conf", "/home/singer/.config/rollavox/rollavox.conf"},
+    };
+    for (const auto& [configHome, file] : cases) {
+        const testing::ScopedEnvironment config("XDG_CONFIG_HOME", configHome);
+        EXPECT_EQ(UserSettingsFile(), file) << configHome.value_or("(not set)");
+    }
+}
 
 }  // namespace
 }  // namespace rollavox

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "playback/SequencerFixture.h"
@@ -67,6 +69,30 @@ class OutputSelectionTest : public testing::SequencerFixture {
                                                        return settingsAvailable;
                                                    }}};
 };
+
+TEST_F(OutputSelectionTest, FindsTheItemOfACaptionAlsoWhenThePortWasNumberedAnew) {
+    backend.portNames = {"Keys:Keys MIDI 1 24:0", "Twin:Out 28:0", "Twin:Out 32:0", "Plain"};
+    selection.ListDevices();
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"MIDI Mapper", 0},
+        {"Keys:Keys MIDI 1 24:0", 1},
+        {"Keys:Keys MIDI 1 20:0", 1},  // plugged in again under other numbers
+        {"Keys:Keys MIDI 1", 1},
+        {"Twin:Out 32:0", 3},
+        {"Twin:Out 36:0", std::nullopt},  // two ports could be meant
+        {"Plain", 4},
+        {"Plain 1:0", 4},
+        {"Keys:Keys MIDI 2 24:0", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [caption, item] : cases) {
+        EXPECT_EQ(selection.ItemOf(caption), item) << caption;
+    }
+    selection.SelectDevice(3);
+    EXPECT_EQ(selection.selectedCaption(), "Twin:Out 32:0");
+    selection.SelectDevice(0);
+    EXPECT_EQ(selection.selectedCaption(), "MIDI Mapper");
+}
 
 TEST_F(OutputSelectionTest, ListsTheMapperAndEveryPortAndMovesTheCheckMark) {
     backend.portNames = {"Synth A", "Port B", "Port C"};
