@@ -222,6 +222,7 @@ void Application::RememberValues() {
     slider("Pitch", Slider::Pitch);
     slider("Rev", Slider::Rev);
     slider("Cho", Slider::Cho);
+    slider("MasterVolume", Slider::Synth);
     remembered_.Add(RememberNumber(
         "TempoOffset", std::numeric_limits<std::int16_t>::min(),
         std::numeric_limits<std::int16_t>::max(), [this] { return state_.tempoOffset; },

@@ -19,7 +19,8 @@ CommandLine Misuse(std::string problem) {
 }
 
 void ShowUsage(std::ostream& to, const std::filesystem::path& songFolder) {
-    to << "Usage: rollavox [--reset-settings] [SONG]\n"
+    to << "Usage: rollavox [--reset-settings]\n"
+          "       rollavox [--reset-settings] SONG\n"
           "       rollavox --import SONG.mid [--output SONG.rvx]\n"
           "\n"
           "Without options, Rollavox opens its windows with the settings of its last run.\n"

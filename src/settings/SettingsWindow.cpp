@@ -26,12 +26,15 @@ struct SliderPlace {
     const char* caption;
     int left;
 };
+// The master volume stands in the same row, between Cho and the test keyboard; its caption
+// ends at its bar's right edge, where it clears both.
 constexpr std::array<SliderPlace, kSliderCount> kSliderPlaces = {{
     {Slider::Vol, "vol", "Vol", 120},
     {Slider::Mod, "Modulation", "Mod", 600},
     {Slider::Pitch, "Bend", "Pitch", 1080},
     {Slider::Rev, "Reverb", "Rev", 1560},
     {Slider::Cho, "Chorus", "Cho", 2040},
+    {Slider::Synth, "SynthVolume", "Master", 2520},
 }};
 
 struct ButtonPlace {
@@ -43,10 +46,10 @@ struct ButtonPlace {
 constexpr int kButtonLeft = 6390;
 constexpr int kButtonWidth = 945;
 
-QPushButton* AddButton(QWidget* client, const ButtonPlace& place) {
+QPushButton* AddButton(QWidget* client, const ButtonPlace& place, double factor) {
     auto* button = new QPushButton(QString::fromLatin1(place.caption), client);
     button->setObjectName(QString::fromLatin1(place.name));
-    button->setGeometry(TwipRect(kButtonLeft, place.top, kButtonWidth, place.height));
+    button->setGeometry(TwipRect(kButtonLeft, place.top, kButtonWidth, place.height, factor));
     return button;
 }
 
@@ -62,23 +65,31 @@ SettingsWindow::SettingsWindow(SettingsWindowParts parts, QWidget* parent)
       parts_(parts),
       controls_(parts.midi, *this),
       reset_(parts.midi, controls_, parts.dialogs),
-      testKeys_(parts.midi, parts.tone, parts.state) {
+      testKeys_(parts.midi, parts.tone, parts.state),
+      factor_(ScreenFactorOf(*this)) {
     setWindowTitle(QStringLiteral("MIDI Settings and Song Key Selection"));
     // A fixed single border without minimise and maximise buttons, kept out of the taskbar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setPalette(ClassicPalette());
-    setFont(WholePixelFont(Face::NarrowSans, kDialogFontPoints));
+    const QFont font = WholePixelFont(Face::NarrowSans, kDialogFontPoints, factor_);
+    setFont(font);
 
     auto* client = new QWidget(this);
-    client->setFixedSize(TwipsToWholePixels(7470), TwipsToWholePixels(4215));
+    client->setFixedSize(TwipsToWholePixels(7470, factor_), TwipsToWholePixels(4215, factor_));
     setCentralWidget(client);
     menus_ = BuildSettingsMenus(menuBar());
+    // The style gives the menu bar a font of its own, and the menus open as windows of their own
+    // that the window's font does not reach.
+    menuBar()->setFont(font);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        menu->setFont(font);
+    }
     BuildList(client);
     BuildSliders(client);
-    new TestKeyboard(testKeys_, client);
+    new TestKeyboard(testKeys_, factor_, client);
     auto* caption = new QLabel(QStringLiteral("SOUND TEST KEYBOARD"), client);
-    caption->setGeometry(TwipRect(3120, 1755, 2760, 225));
+    caption->setGeometry(TwipRect(3120, 1755, 2760, 225, factor_));
     caption->setAlignment(Qt::AlignCenter);
     BuildButtons(client);
     ConnectMenus();
@@ -93,13 +104,13 @@ SettingsWindow::SettingsWindow(SettingsWindowParts parts, QWidget* parent)
     }
     adjustSize();
     setFixedSize(size());
-    move(TwipsToWholePixels(1020), TwipsToWholePixels(645));
+    move(TwipsToWholePixels(1020, factor_), TwipsToWholePixels(645, factor_));
 }
 
 void SettingsWindow::BuildList(QWidget* client) {
     list_ = new QListWidget(client);
     list_->setObjectName(QStringLiteral("List1"));
-    list_->setGeometry(TwipRect(120, 15, 7215, 1620));
+    list_->setGeometry(TwipRect(120, 15, 7215, 1620, factor_));
     QPalette look = list_->palette();
     look.setColor(QPalette::Base, QColor(128, 128, 128));
     look.setColor(QPalette::Text, QColor(255, 255, 0));
@@ -131,23 +142,34 @@ void SettingsWindow::BuildSliders(QWidget* client) {
     for (const SliderPlace& place : kSliderPlaces) {
         auto* bar = new LevelBar(controls_.sliderValue(place.slider), client);
         bar->setObjectName(QString::fromLatin1(place.name));
-        bar->setGeometry(TwipRect(place.left, kSliderTop, kSliderWidth, kSliderHeight));
+        const QRect barPlace =
+            TwipRect(place.left, kSliderTop, kSliderWidth, kSliderHeight, factor_);
+        bar->setGeometry(barPlace);
         connect(bar, &LevelBar::levelChanged, this,
                 [this, slider = place.slider](int level) { controls_.MoveSlider(slider, level); });
         bars_[static_cast<int>(place.slider)] = bar;
 
         auto* label = new QLabel(QString::fromLatin1(place.caption), client);
-        label->move(TwipsToWholePixels(place.left), TwipsToWholePixels(kSliderLabelTop));
+        label->setObjectName(QString::fromLatin1(place.name) + QStringLiteral("Label"));
         label->adjustSize();
+        const int labelTop = TwipsToWholePixels(kSliderLabelTop, factor_);
+        if (place.slider == Slider::Synth) {
+            label->move(barPlace.right() + 1 - label->width(), labelTop);
+            const QString tip = QStringLiteral("Master volume of the built-in synthesizer");
+            label->setToolTip(tip);
+            bar->setToolTip(tip);
+        } else {
+            label->move(barPlace.left(), labelTop);
+        }
     }
 }
 
 void SettingsWindow::BuildButtons(QWidget* client) {
-    QPushButton* showMap = AddButton(client, {"ShowMap", "Keyboard Map", 2010, 450});
-    QPushButton* volSet = AddButton(client, {"VolSet", "Show Volume", 2460, 435});
-    QPushButton* setKey = AddButton(client, {"SetKey", "Set Song Key", 2895, 420});
-    QPushButton* reset = AddButton(client, {"Reset", "Reset MIDI", 3315, 420});
-    close_ = AddButton(client, {"Close", "Close", 3735, 405});
+    QPushButton* showMap = AddButton(client, {"ShowMap", "Keyboard Map", 2010, 450}, factor_);
+    QPushButton* volSet = AddButton(client, {"VolSet", "Show Volume", 2460, 435}, factor_);
+    QPushButton* setKey = AddButton(client, {"SetKey", "Set Song Key", 2895, 420}, factor_);
+    QPushButton* reset = AddButton(client, {"Reset", "Reset MIDI", 3315, 420}, factor_);
+    close_ = AddButton(client, {"Close", "Close", 3735, 405}, factor_);
 
     connect(showMap, &QPushButton::clicked, this, &SettingsWindow::keyMapRequested);
     connect(volSet, &QPushButton::clicked, this, &SettingsWindow::volumeControlRequested);

@@ -41,9 +41,11 @@ class SettingsWindow final : public QMainWindow,
 
     // Start-up: the velocity comes from the Vol slider, then the first instrument is chosen.
     int volValue() const { return controls_.sliderValue(Slider::Vol); }
-    void SelectFirstInstrument() { controls_.SelectInstrument(0); }
-    // The instrument and the sliders, for what the program remembers between runs.
+    // The instrument, the sliders and the master volume (synthVolume) as the program holds them.
     SoundControls& soundControls() { return controls_; }
+    // Every designed place and font size is multiplied by it: the factor of the window's screen.
+    double factor() const { return factor_; }
+    void SelectFirstInstrument() { controls_.SelectInstrument(0); }
     // The main window's MIDI label: shown as an ordinary window with the focus on Close.
     void ShowWithFocusOnClose();
 
@@ -92,6 +94,7 @@ class SettingsWindow final : public QMainWindow,
     SoundControls controls_;
     MidiReset reset_;
     TestKeys testKeys_;
+    double factor_;
     SettingsMenus menus_;
     std::vector<QAction*> deviceItems_;
     QListWidget* list_ = nullptr;

@@ -1,5 +1,7 @@
 #include "settings/SoundControls.h"
 
+#include <algorithm>
+
 namespace rollavox {
 namespace {
 
@@ -50,6 +52,9 @@ void SoundControls::Send(Slider slider, int value) {
         case Slider::Cho:
             midi_.SendControlChange(kChorus, value, channel);
             break;
+        case Slider::Synth:
+            midi_.SetSynthVolume(static_cast<double>(value) / kSynthVolumeNormal);
+            break;
     }
 }
 
@@ -63,6 +68,10 @@ void SoundControls::ResetChannelSliders() {
 void SoundControls::ResetAllSliders() {
     ResetChannelSliders();
     MoveSlider(Slider::Vol, kSliderMax);
+}
+
+void SoundControls::SetSynthVolume(int level) {
+    MoveSlider(Slider::Synth, std::clamp(level, 0, kSliderMax));
 }
 
 void SoundControls::SelectChannel(int channel) {

@@ -7,9 +7,10 @@
 
 namespace rollavox {
 
-// The five sliders of the settings window, left to right.
-enum class Slider { Vol, Mod, Pitch, Rev, Cho };
-inline constexpr int kSliderCount = 5;
+// The sliders of the settings window, left to right: the note velocity, four channel
+// controllers, and the built-in synthesizer's master volume.
+enum class Slider { Vol, Mod, Pitch, Rev, Cho, Synth };
+inline constexpr int kSliderCount = 6;
 inline constexpr int kSliderMax = 127;
 
 // Where the instrument list and the sliders show what the program set.
@@ -27,6 +28,9 @@ class SoundControlsView {
 class SoundControls {
   public:
     static constexpr int kPitchCentre = 64;
+    // The master volume at which the built-in synthesizer plays at its normal level; the top of
+    // the slider is a little louder.
+    static constexpr int kSynthVolumeNormal = 100;
 
     SoundControls(MidiOut& midi, SoundControlsView& view) : midi_(midi), view_(view) {}
 
@@ -42,8 +46,13 @@ class SoundControls {
     int sliderValue(Slider slider) const { return values_[static_cast<int>(slider)]; }
     // Mod 0, Pitch 64, Rev 0, Cho 0.
     void ResetChannelSliders();
-    // The channel sliders and Vol 127.
+    // The channel sliders and Vol 127. The master volume is the user's own and stays.
     void ResetAllSliders();
+
+    // The built-in synthesizer's master volume, 0..127; kSynthVolumeNormal is its normal level.
+    // A value out of range is held to the range.
+    int synthVolume() const { return sliderValue(Slider::Synth); }
+    void SetSynthVolume(int level);
 
     void SelectChannel(int channel);
 
@@ -53,7 +62,7 @@ class SoundControls {
     MidiOut& midi_;
     SoundControlsView& view_;
     std::optional<int> selected_;
-    std::array<int, kSliderCount> values_{kSliderMax, 0, kPitchCentre, 0, 0};
+    std::array<int, kSliderCount> values_{kSliderMax, 0, kPitchCentre, 0, 0, kSynthVolumeNormal};
 };
 
 }  // namespace rollavox

@@ -19,31 +19,32 @@ constexpr int kBlackSink = 10;
 constexpr std::array<int, TestKeys::kCount> kKeyLefts = {2790, 3120, 3285, 3630, 3780, 4275,
                                                          4590, 4770, 5085, 5265, 5595, 5760};
 // A key's place in the window.
-QRect KeyPlace(int index) {
+QRect KeyPlace(int index, double factor) {
     return TestKeys::IsBlack(index)
-               ? TwipRect(kKeyLefts[index], kBlackTop, kBlackWidth, kBlackHeight)
-               : TwipRect(kKeyLefts[index], kWhiteTop, kWhiteWidth, kWhiteHeight);
+               ? TwipRect(kKeyLefts[index], kBlackTop, kBlackWidth, kBlackHeight, factor)
+               : TwipRect(kKeyLefts[index], kWhiteTop, kWhiteWidth, kWhiteHeight, factor);
 }
 
-QRect BoardPlace() {
+QRect BoardPlace(double factor) {
     QRect board;
     for (int index = 0; index < TestKeys::kCount; ++index) {
-        board |= KeyPlace(index);
+        board |= KeyPlace(index, factor);
     }
     return board;
 }
 
 }  // namespace
 
-TestKeyboard::TestKeyboard(TestKeys& keys, QWidget* parent) : QWidget(parent), testKeys_(keys) {
-    const QRect board = BoardPlace();
+TestKeyboard::TestKeyboard(TestKeys& keys, double factor, QWidget* parent)
+    : QWidget(parent), testKeys_(keys) {
+    const QRect board = BoardPlace(factor);
     setGeometry(board);
-    blackKeyHeight_ = TwipsToWholePixels(kBlackHeight);
-    pressedBlackKeyHeight_ = TwipsToWholePixels(kBlackHeight - kBlackSink);
+    blackKeyHeight_ = KeyPlace(1, factor).height();
+    pressedBlackKeyHeight_ = blackKeyHeight_ - std::max(1, TwipsToWholePixels(kBlackSink, factor));
     for (int index = 0; index < TestKeys::kCount; ++index) {
         auto* key = new QLabel(this);
         key->setObjectName(QStringLiteral("Key%1").arg(index));
-        key->setGeometry(KeyPlace(index).translated(-board.topLeft()));
+        key->setGeometry(KeyPlace(index, factor).translated(-board.topLeft()));
         key->setAutoFillBackground(true);
         QPalette look = key->palette();
         look.setColor(QPalette::Window, TestKeys::IsBlack(index) ? Qt::black : Qt::white);

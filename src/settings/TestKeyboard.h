@@ -8,12 +8,13 @@
 
 namespace rollavox {
 
-// The twelve test keys at their places, the black ones lying over the white ones. A pressed
+// The twelve test keys at their places scaled by the window's factor, the black ones lying over
+// the white ones. A pressed
 // key gets a border, and a black key sinks a little. Qt gives the release to the key that had
 // the press, wherever the pointer has gone, so every note-on has its note-off.
 class TestKeyboard final : public QWidget {
   public:
-    TestKeyboard(TestKeys& keys, QWidget* parent);
+    TestKeyboard(TestKeys& keys, double factor, QWidget* parent);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

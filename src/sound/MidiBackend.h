@@ -32,6 +32,10 @@ class MidiBackend {
     virtual int SendLong(std::span<const std::uint8_t> message) = 0;
     // Silences the device: a note-off for every note and all-sound-off on all 16 channels.
     virtual int Reset() = 0;
+
+    // Scales the built-in synthesizer's loudness: 1 is its normal level, 0 silence. It holds
+    // for every later opening of the synthesizer too; external ports play as they are.
+    virtual void SetSynthVolume(double scale) = 0;
 };
 
 }  // namespace rollavox

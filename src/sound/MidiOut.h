@@ -45,6 +45,8 @@ class MidiOut {
     void SetMidiChannel(int channel) { midiChannel_ = channel & 0x0F; }
     int noteVelocity() const { return noteVelocity_; }
     void SetNoteVelocity(int velocity) { noteVelocity_ = velocity; }
+    // The built-in synthesizer's loudness, 1 its normal level; ports are not affected.
+    void SetSynthVolume(double scale) { backend_.SetSynthVolume(scale); }
     int testBaseNote() const { return testBaseNote_; }
     void SetTestBaseNote(int note) { testBaseNote_ = note; }
 

@@ -32,6 +32,7 @@ class RecordingMidiBackend final : public MidiBackend {
     int SendShort(std::uint32_t message) override;
     int SendLong(std::span<const std::uint8_t> message) override;
     int Reset() override;
+    void SetSynthVolume(double scale) override { synthVolume_ = scale; }
 
     // Test settings.
     std::vector<std::string> portNames;
@@ -47,6 +48,7 @@ class RecordingMidiBackend final : public MidiBackend {
     std::vector<std::string> MessageHex() const;
     bool isOpen() const { return open_; }
     int openDevice() const { return device_; }
+    double synthVolume() const { return synthVolume_; }
 
   private:
     void Record(Kind kind, std::vector<std::uint8_t> bytes = {});
@@ -55,6 +57,7 @@ class RecordingMidiBackend final : public MidiBackend {
     std::vector<Event> events_;
     bool open_ = false;
     int device_ = kBuiltInSynthDevice;
+    double synthVolume_ = 1.0;
 };
 
 }  // namespace rollavox

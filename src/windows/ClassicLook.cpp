@@ -56,9 +56,9 @@ void SetPixelFont(QWidget& widget, Face face, double pixels, FontStyle style) {
     widget.setFont(font);
 }
 
-QFont WholePixelFont(Face face, double points) {
+QFont WholePixelFont(Face face, double points, double factor) {
     QFont font(StandIn(face));
-    font.setPixelSize(static_cast<int>(std::lround(FontPixels(points, 1.0))));
+    font.setPixelSize(static_cast<int>(std::lround(FontPixels(points, factor))));
     return font;
 }
 

@@ -40,9 +40,9 @@ struct FontStyle {
 // out of a layout made in pixels.
 void SetPixelFont(QWidget& widget, Face face, double pixels, FontStyle style);
 
-// The face's stand-in alone, its size in points rounded to whole pixels: the settings windows
-// are not scaled to the screen, and their layouts were fitted to exactly that font.
-QFont WholePixelFont(Face face, double points);
+// The face's stand-in alone, its size in points at a scale factor rounded to whole pixels: the
+// settings windows' layouts were fitted to exactly that font at factor 1.
+QFont WholePixelFont(Face face, double points, double factor = 1.0);
 
 // Bold Times New Roman (or its metric twin) sized in pixels.
 void SetSerifFont(QWidget& widget, double pixels, Underline underline);

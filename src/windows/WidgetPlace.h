@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QScreen>
 #include <QWidget>
 #include <cmath>
 
@@ -24,6 +25,26 @@ inline QPoint NearestPixel(const Point& place) {
 inline QRect TwipRect(int left, int top, int width, int height) {
     return {TwipsToWholePixels(left), TwipsToWholePixels(top), TwipsToWholePixels(width),
             TwipsToWholePixels(height)};
+}
+
+// A place in twips on a window scaled by factor, each edge rounded to the nearest pixel as
+// the main window's layout rounds; at factor 1 the same as TwipRect.
+inline QRect TwipRect(int left, int top, int width, int height, double factor) {
+    const double perTwip = factor / kTwipsPerPixel;
+    const PixelRect pixels =
+        ToPixels({left * perTwip, top * perTwip, width * perTwip, height * perTwip});
+    return {pixels.left, pixels.top, pixels.width, pixels.height};
+}
+
+// A length in twips on a window scaled by factor, to the nearest pixel.
+inline int TwipsToWholePixels(int twips, double factor) {
+    return static_cast<int>(std::lround(twips * factor / kTwipsPerPixel));
+}
+
+// The scale factor of the screen the widget is on, by its logical size.
+inline double ScreenFactorOf(const QWidget& widget) {
+    const QSize size = widget.screen()->size();
+    return ScreenScaleFactor(size.width(), size.height());
 }
 
 }  // namespace rollavox

@@ -286,8 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineHelp, NamesEveryOption) {
     testing::TempFolder logs;
     const Outcome outcome = RunProgram({"--help"}, logs);
-    for (const char* option :
-         {"--reset-settings", "--import", "--output", "--help", "rollavox SONG"}) {
+    for (const char* option : {"--reset-settings", "--import", "--output", "--help", "] SONG"}) {
         EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
     }
 }

@@ -96,7 +96,8 @@ TEST_F(RememberedSettingsTest, ASecondRunComesBackWithWhatTheFirstSet) {
                                          {"Modulation", 30},
                                          {"Bend", 80},
                                          {"Reverb", 50},
-                                         {"Chorus", 20}}) {
+                                         {"Chorus", 20},
+                                         {"SynthVolume", 64}}) {
             ASSERT_TRUE(driver.Scroll(bar, LevelBar::kMax - level)) << bar;
         }
         ASSERT_TRUE(driver.Choose("Slower"));
@@ -108,10 +109,11 @@ TEST_F(RememberedSettingsTest, ASecondRunComesBackWithWhatTheFirstSet) {
         ASSERT_TRUE(driver.Click("OPEN"));
         ASSERT_TRUE(driver.Click("EXIT"));
     }
-    EXPECT_EQ(FileText(), std::string(RememberedSettings::kHeading) +
-                              "[Settings]\nDevice=Port B\nInstrument=40\nVol=100\nMod=30\n"
-                              "Pitch=80\nRev=50\nCho=20\nTempoOffset=30\nOpenFolder=" +
-                              elsewhere.path().string() + "\nTestRange=48\n");
+    EXPECT_EQ(FileText(),
+              std::string(RememberedSettings::kHeading) +
+                  "[Settings]\nDevice=Port B\nInstrument=40\nVol=100\nMod=30\n"
+                  "Pitch=80\nRev=50\nCho=20\nMasterVolume=64\nTempoOffset=30\nOpenFolder=" +
+                  elsewhere.path().string() + "\nTestRange=48\n");
 
     backend.ClearEvents();
     dialogFolders.clear();
@@ -129,6 +131,8 @@ TEST_F(RememberedSettingsTest, ASecondRunComesBackWithWhatTheFirstSet) {
     EXPECT_EQ(Level(app, "Bend"), 80);
     EXPECT_EQ(Level(app, "Reverb"), 50);
     EXPECT_EQ(Level(app, "Chorus"), 20);
+    EXPECT_EQ(Level(app, "SynthVolume"), 64);
+    EXPECT_DOUBLE_EQ(backend.synthVolume(), 0.64);
     EXPECT_EQ(app.midi().noteVelocity(), 100);
     EXPECT_EQ(app.midi().testBaseNote(), 48);
     EXPECT_EQ(app.midi().midiChannel(), 0);
@@ -319,11 +323,15 @@ TEST_F(RememberedSettingsTest, ResetSettingsStartsFromTheDefaultsAndForgetsTheFi
     EXPECT_NE(console[0].find("could not be removed"), std::string::npos) << console[0];
 }
 
-TEST_F(RememberedSettingsTest, AnEndDuringTheStartLeavesTheFileAsItWas) {
+// The failed-open question at start goes on silently; giving the remembered values back is not a
+// change of the user's, so the file stays as it was.
+TEST_F(RememberedSettingsTest, AFailedOpenAtTheStartLeavesTheFileAsItWas) {
     WriteFile("[Settings]\nInstrument=12\n");
     backend.openResults[kBuiltInSynthDevice] = midi_result::kAllocated;
     Application app(Services());
-    EXPECT_FALSE(app.Start());
+    testing::ProgramDriver driver = Driver(app);
+    EXPECT_TRUE(app.Start());
+    EXPECT_FALSE(driver.Fire(names::kSettingsSave));
     EXPECT_EQ(FileText(), "[Settings]\nInstrument=12\n");
 }
 

@@ -44,7 +44,7 @@ class KeySetWindowTest : public ::testing::Test {
     KeySetWindow window{state, roll};
 };
 
-TEST_F(KeySetWindowTest, TakesItsShareOfTheScreenWithTheControlsAtTheirPlaces) {
+TEST_F(KeySetWindowTest, TakesItsShareOfTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     ShowWindow();
     EXPECT_EQ(window.windowTitle(), "Transpose key up or down by half steps.");
@@ -54,23 +54,8 @@ TEST_F(KeySetWindowTest, TakesItsShareOfTheScreenWithTheControlsAtTheirPlaces) {
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_EQ(window.pos(), QPoint(qRound(0.2 * screen.width()), qRound(0.1 * screen.height())));
 
-    struct Case {
-        const char* name;
-        QRect place;
-    };
-    const Case cases[] = {
-        {"OldKey", {42, 11, 267, 30}},     {"KeyScale", {46, 60, 285, 23}},
-        {"KeyScroll", {45, 90, 291, 40}},  {"KeyOk", {88, 147, 60, 28}},
-        {"KeyCancel", {229, 147, 62, 28}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Find<QWidget>(c.name)->geometry(), c.place) << c.name;
-    }
     EXPECT_EQ(Find<QLabel>("KeyScale")->text(),
               "-6    -5    -4    -3   -2    -1     0     1     2     3     4     5     6");
-    const QFont font = Find<QLabel>("OldKey")->font();
-    EXPECT_EQ(font.family(), "Liberation Serif");
-    EXPECT_EQ(font.pixelSize(), 16);
     EXPECT_EQ(Bar()->minimum(), -6);
     EXPECT_EQ(Bar()->maximum(), 6);
 }

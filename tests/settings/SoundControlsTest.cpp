@@ -86,6 +86,31 @@ TEST_F(SoundControlsTest, ChannelResetSendsOnlyForTheSlidersThatWereElsewhere) {
     EXPECT_EQ(midi.noteVelocity(), 127);
 }
 
+// The master volume scales the built-in synthesizer through the backend and sends no MIDI,
+// so an external port is not touched; the resets leave it where the user put it.
+TEST_F(SoundControlsTest, MasterVolumeScalesTheSynthesizerAndOutlastsResets) {
+    EXPECT_EQ(controls.synthVolume(), SoundControls::kSynthVolumeNormal);
+    struct Case {
+        int level;
+        int held;
+        double scale;
+    };
+    const Case cases[] = {{50, 50, 0.5}, {127, 127, 1.27}, {0, 0, 0.0},
+                          {-5, 0, 0.0},  {400, 127, 1.27}, {100, 100, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        controls.SetSynthVolume(c.level);
+        EXPECT_EQ(controls.synthVolume(), c.held);
+        EXPECT_EQ(view.sliders[Slider::Synth], c.held);
+        EXPECT_DOUBLE_EQ(backend.synthVolume(), c.scale);
+    }
+    controls.SetSynthVolume(60);
+    controls.ResetAllSliders();
+    EXPECT_EQ(controls.synthVolume(), 60);
+    EXPECT_DOUBLE_EQ(backend.synthVolume(), 0.6);
+    EXPECT_EQ(Traffic(backend), (Lines{}));
+}
+
 TEST_F(SoundControlsTest, EverySelectionSendsItsProgramEvenWhenAlreadySelected) {
     controls.ResendInstrument();
     EXPECT_TRUE(Traffic(backend).empty());  // nothing selected yet

@@ -20,6 +20,8 @@ class DeviceMidiBackend final : public MidiBackend {
     int SendShort(std::uint32_t message) override;
     int SendLong(std::span<const std::uint8_t> message) override;
     int Reset() override;
+    // Goes to the synthesizer whichever output is open, so it holds when the synthesizer opens.
+    void SetSynthVolume(double scale) override { synth_.SetVolume(scale); }
 
     const SynthOutput& synth() const { return synth_; }
 

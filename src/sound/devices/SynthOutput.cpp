@@ -1,5 +1,6 @@
 #include "sound/devices/SynthOutput.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <system_error>
@@ -18,6 +19,7 @@ constexpr int kPeriodSize = 256;
 constexpr int kPeriods = 2;
 // FluidSynth's own default of 0.2 leaves a song some 12 dB quieter than other players; 0.5
 // keeps a full chord with reverb clear of clipping.
+// That is the normal level; the settings window's master volume scales it.
 constexpr double kGain = 0.5;
 
 struct LoadedSoundFont {
@@ -53,7 +55,7 @@ int SynthOutput::Open() {
     }
     fluid_settings_setint(settings.get(), "audio.period-size", kPeriodSize);
     fluid_settings_setint(settings.get(), "audio.periods", kPeriods);
-    fluid_settings_setnum(settings.get(), "synth.gain", kGain);
+    fluid_settings_setnum(settings.get(), "synth.gain", kGain * volume_);
     fluid::SynthPtr synth{new_fluid_synth(settings.get())};
     if (!synth) {
         return midi_result::kNoMemory;
@@ -130,6 +132,13 @@ int SynthOutput::Reset() {
         fluid::SendShortMessage(synth_.get(), message);
     }
     return midi_result::kOk;
+}
+
+void SynthOutput::SetVolume(double scale) {
+    volume_ = std::max(scale, 0.0);
+    if (synth_) {
+        fluid_synth_set_gain(synth_.get(), static_cast<float>(kGain * volume_));
+    }
 }
 
 std::vector<float> SynthOutput::Render(int frames) {

@@ -36,6 +36,8 @@ class SynthOutput {
     // synth in its power-on state.
     int SendLong(std::span<const std::uint8_t> message);
     int Reset();
+    // The loudness, 1 the normal level: kept for every later Open, applied at once when open.
+    void SetVolume(double scale);
 
     // Offline only: the next frames of sound, left and right interleaved. Empty when closed
     // or when an audio device consumes the sound.
@@ -61,6 +63,7 @@ class SynthOutput {
     double soundFontLoadMs_ = 0.0;
     double latencyMs_ = 0.0;
     double sampleRate_ = 0.0;
+    double volume_ = 1.0;
 };
 
 }  // namespace rollavox

@@ -14,8 +14,9 @@ namespace rollavox::tone {
 // renders. Render never allocates.
 class SquareWaveSynth {
   public:
-    // A fifth of full scale: clearly heard, leaves room beside other sound.
-    static constexpr float kLevel = 0.2f;
+    // About -30 dBFS, as loud (by RMS) as the built-in synthesizer's piano playing a melody note
+    // at full velocity, so switching the output does not make the song jump in loudness.
+    static constexpr float kLevel = 0.032f;
     static constexpr int kFadeMicroseconds = 3000;
 
     explicit SquareWaveSynth(int sampleRate);

@@ -200,6 +200,25 @@ TEST(SynthEffects, ReverbAndChorusAreInTheRenderedSound) {
     EXPECT_GT(Rms(difference), 0.05 * Rms(dry));
 }
 
+// The master volume is FluidSynth's gain: set before the opening or while open, the rendered
+// sound scales by it.
+TEST(SynthVolume, ScalesTheRenderedSoundByItsValue) {
+    const auto render = [](double before, double after) {
+        SynthOutput synth{OfflineTimGM6mb()};
+        synth.SetVolume(before);
+        EXPECT_EQ(synth.Open(), midi_result::kOk);
+        synth.SetVolume(after);
+        synth.SendShort(NoteOn(60));
+        return Rms(MonoMix(synth.Render(static_cast<int>(0.5 * synth.sampleRate()))));
+    };
+    const double normal = render(1.0, 1.0);
+    ASSERT_GT(normal, 0.0);
+    EXPECT_NEAR(render(0.5, 0.5) / normal, 0.5, 0.005);
+    EXPECT_NEAR(render(0.5, 1.27) / normal, 1.27, 0.005);
+    EXPECT_NEAR(render(1.0, 0.25) / normal, 0.25, 0.005);
+    EXPECT_LT(render(1.0, 0.0), normal * 1e-4);
+}
+
 struct SysExCase : NamedCase {
     std::vector<std::uint8_t> bytes;
 };

@@ -50,12 +50,26 @@ TEST(SquareWaveSynth, SoundsTheAskedFrequency) {
     }
 }
 
-TEST(SquareWaveSynth, HoldsAModerateLevel) {
-    for (const float hz : {49.0f, 440.0f, 1308.0f, 100'000.0f}) {
+// About -30 dBFS by peak and by RMS alike, as a square should be: the loudness of a
+// synthesizer melody note, not the 16 dB above it the speaker once had.
+TEST(SquareWaveSynth, HoldsTheLevelOfASynthesizerNote) {
+    const auto rmsDb = [](std::span<const float> frames) {
+        double sum = 0;
+        for (const float frame : frames) {
+            sum += double{frame} * frame;
+        }
+        return 10.0 * std::log10(sum / static_cast<double>(frames.size()));
+    };
+    EXPECT_FLOAT_EQ(kLevel, 0.032f);
+    for (const float hz : {49.0f, 262.0f, 440.0f, 1308.0f, 100'000.0f}) {
         SquareWaveSynth synth(kRate);
         synth.Apply(ToneCommand::Start(hz));
-        const std::vector<float> out = Render(synth, Frames(100));
+        const std::vector<float> out = Render(synth, Frames(500));
         EXPECT_NEAR(Peak(out), kLevel, 1e-6) << hz << " Hz";
+        // Past the fade-in. Far above any note the smoothed edges leave a rounder, softer wave.
+        if (hz < 2000) {
+            EXPECT_NEAR(rmsDb(std::span(out).subspan(Frames(100))), -29.9, 0.3) << hz << " Hz";
+        }
     }
 }
 
