@@ -4,11 +4,14 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
+#include <cmath>
 
 #include "settings/InstrumentNames.h"
 #include "settings/TestKeyboard.h"
 #include "settings/TestRange.h"
 #include "windows/ClassicLook.h"
+#include "windows/ScreenScale.h"
 #include "windows/WidgetPlace.h"
 
 namespace rollavox {
@@ -104,7 +107,11 @@ SettingsWindow::SettingsWindow(SettingsWindowParts parts, QWidget* parent)
     }
     adjustSize();
     setFixedSize(size());
-    move(TwipsToWholePixels(1020, factor_), TwipsToWholePixels(645, factor_));
+    // Over the main window's content, which a wide screen centres.
+    const QSize screenSize = screen()->size();
+    const Rect content = ContentArea(screenSize.width(), screenSize.height());
+    move(static_cast<int>(std::lround(content.left)) + TwipsToWholePixels(1020, factor_),
+         static_cast<int>(std::lround(content.top)) + TwipsToWholePixels(645, factor_));
 }
 
 void SettingsWindow::BuildList(QWidget* client) {

@@ -93,7 +93,11 @@ TEST_F(SettingsWindowScreen, ScalesEveryPlaceAndTheFontWithTheScreen) {
     const auto length = [this](int twips) {
         return static_cast<int>(std::lround(twips * factor / kTwipsPerPixel));
     };
-    EXPECT_EQ(window.pos(), QPoint(length(1020), length(645)));
+    // Placed over the main window's content, centred on a wide screen.
+    const QSize screen = window.screen()->size();
+    const int contentLeft =
+        (screen.width() - std::min(screen.width(), screen.height() * 4 / 3)) / 2;
+    EXPECT_EQ(window.pos(), QPoint(contentLeft + length(1020), length(645)));
     EXPECT_EQ(window.centralWidget()->size(), QSize(length(7470), length(4215)));
     if (factor == 1.0) {
         EXPECT_EQ(window.pos(), QPoint(68, 43));
