@@ -36,7 +36,8 @@ void ShowUsage(std::ostream& to, const std::filesystem::path& songFolder) {
           "                    "
        << songFolder.string()
        << "\n"
-          "  --help            show this text\n";
+          "  --help            show this text\n"
+          "  --version         show the version of Rollavox\n";
 }
 
 struct Converted {
@@ -73,6 +74,9 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
         const std::string_view option(*argument);
         if (option == "--help") {
             return CommandLine{.action = CommandLine::Action::Help};
+        }
+        if (option == "--version") {
+            return CommandLine{.action = CommandLine::Action::Version};
         }
         if (option == "--reset-settings") {
             if (command.resetSettings) {
@@ -124,6 +128,9 @@ std::optional<int> RunWithoutWindows(const CommandLine& command,
             return std::nullopt;
         case CommandLine::Action::Help:
             ShowUsage(out, songFolder);
+            return kDone;
+        case CommandLine::Action::Version:
+            out << "rollavox " ROLLAVOX_VERSION "\n";
             return kDone;
         case CommandLine::Action::Misuse:
             errors << "rollavox: " << command.problem << "\n";

@@ -280,13 +280,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "rollavox: --reset-settings is given twice",
                     {}},
-        CommandCase{"Help", {"--help"}, 0, "Usage: rollavox [--reset-settings]", "", {}}),
+        CommandCase{"Help", {"--help"}, 0, "Usage: rollavox [--reset-settings]", "", {}},
+        CommandCase{"Version", {"--version"}, 0, "rollavox " ROLLAVOX_VERSION, "", {}},
+        CommandCase{"VersionBeforeASong",
+                    {"--version", "in/song.mid"},
+                    0,
+                    "rollavox " ROLLAVOX_VERSION,
+                    "",
+                    {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineHelp, NamesEveryOption) {
     testing::TempFolder logs;
     const Outcome outcome = RunProgram({"--help"}, logs);
-    for (const char* option : {"--reset-settings", "--import", "--output", "--help", "] SONG"}) {
+    for (const char* option :
+         {"--reset-settings", "--import", "--output", "--help", "--version", "] SONG"}) {
         EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
     }
 }

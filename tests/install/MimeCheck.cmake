@@ -1,0 +1,33 @@
+# The MIME package is well-formed XML, the shared MIME database takes it in, and the desktop
+# entry offers to open the type it declares.
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND xmllint --noout "${MIME}" RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "xmllint rejects ${MIME}")
+endif()
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/packages")
+file(COPY "${MIME}" DESTINATION "${WORK}/packages")
+execute_process(COMMAND update-mime-database "${WORK}" RESULT_VARIABLE failed
+                ERROR_VARIABLE complaints)
+if(failed OR complaints MATCHES "[Ee]rror|[Ww]arning")
+    message(FATAL_ERROR "update-mime-database rejects ${MIME}:\n${complaints}")
+endif()
+file(STRINGS "${WORK}/globs2" globs)
+set(roll_glob "50:application/x-rollavox-roll:*.rvx")
+if(NOT roll_glob IN_LIST globs)
+    message(FATAL_ERROR "*.rvx is not a song roll in the database: ${globs}")
+endif()
+file(STRINGS "${WORK}/subclasses" subclasses)
+set(roll_is_text "application/x-rollavox-roll text/plain")
+if(NOT roll_is_text IN_LIST subclasses)
+    message(FATAL_ERROR "a song roll is not text in the database: ${subclasses}")
+endif()
+
+file(READ "${DESKTOP}" entry)
+foreach(type application/x-rollavox-roll audio/midi)
+    if(NOT entry MATCHES "\nMimeType=([^\n]*;)?${type};")
+        message(FATAL_ERROR "the desktop entry does not open ${type}")
+    endif()
+endforeach()
