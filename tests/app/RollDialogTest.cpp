@@ -55,7 +55,9 @@ class RollDialogTest : public ::testing::Test {
 
     testing::TempFolder programFolder;
     testing::TempFolder songs;
-    std::unique_ptr<QFileDialog> dialog = MakeRollDialog(programFolder.path(), songs.path());
+    // As in the build folder, the shipped songs lie in the program folder itself.
+    std::vector<std::filesystem::path> songFolders{programFolder.path(), songs.path()};
+    std::unique_ptr<QFileDialog> dialog = MakeRollDialog(programFolder.path(), songFolders);
 };
 
 TEST_F(RollDialogTest, StartsInTheProgramFolderWithTheSongFolderBesideIt) {
@@ -66,6 +68,21 @@ TEST_F(RollDialogTest, StartsInTheProgramFolderWithTheSongFolderBesideIt) {
     EXPECT_EQ(sidebar[0], QUrl::fromLocalFile(Q(programFolder.path())));
     EXPECT_EQ(sidebar[1], QUrl::fromLocalFile(Q(songs.path())));
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+}
+
+// Started elsewhere (the folder of the last song), the shipped songs and the user's own are
+// both one click away, and a folder given twice stands once.
+TEST_F(RollDialogTest, OffersTheShippedAndTheOwnSongFoldersOnceEach) {
+    testing::TempFolder lastSongs;
+    const std::vector<std::filesystem::path> folders{programFolder.path(), songs.path(),
+                                                     lastSongs.path()};
+    const auto elsewhere = MakeRollDialog(lastSongs.path(), folders);
+    const QList<QUrl> sidebar = elsewhere->sidebarUrls();
+    ASSERT_GE(sidebar.size(), 3);
+    EXPECT_EQ(sidebar[0], QUrl::fromLocalFile(Q(lastSongs.path())));
+    EXPECT_EQ(sidebar[1], QUrl::fromLocalFile(Q(programFolder.path())));
+    EXPECT_EQ(sidebar[2], QUrl::fromLocalFile(Q(songs.path())));
+    EXPECT_EQ(sidebar.count(QUrl::fromLocalFile(Q(lastSongs.path()))), 1);
 }
 
 // Rolls, MIDI and karaoke files, named in any case; the roll filter is still there alone.
