@@ -23,6 +23,9 @@ std::optional<std::string> MakePrivateFolder(const fs::path& folder) {
         if (fs::is_directory(path, error)) {
             continue;
         }
+        if (fs::exists(path, error)) {
+            return path.string() + " is not a folder";
+        }
         if (!fs::create_directory(path, error)) {
             return error ? error.message() : path.string() + " is not a folder";
         }

@@ -35,8 +35,9 @@ AppServices RealServices::services() {
     const bool toneWorks = tone_->ok();
     const auto tell = [](const std::string& line) { std::cerr << line << '\n'; };
     ProgramFiles files = FindProgramFiles(tell);
-    // Both song folders stand in OPEN's sidebar; in the build folder they may be one.
-    std::vector<std::filesystem::path> songFolders{files.shippedSongs, files.songFolder};
+    std::vector<SongShelf> shelves{
+        {.folder = files.shippedSongs, .label = QStringLiteral("Rollavox Songs")},
+        {.folder = files.songFolder, .label = QStringLiteral("My Songs")}};
     return AppServices{
         .midiBackend = midiBackend_,
         .tone = *tone_,
@@ -56,8 +57,8 @@ AppServices RealServices::services() {
         .settingsFile = UserSettingsFile(),
         .tellConsole = tell,
         .chooseRoll =
-            [songFolders = std::move(songFolders)](const std::filesystem::path& folder) {
-                return ChooseRoll(folder, songFolders);
+            [shelves = std::move(shelves)](const std::filesystem::path& folder) {
+                return ChooseRoll(folder, shelves);
             },
     };
 }

@@ -142,7 +142,7 @@ TEST_F(UserFilesSetUp, AnUnusableDataHomeLeavesTheShippedMapReadOnly) {
     EXPECT_TRUE(files.keyMapReadOnly);
     EXPECT_EQ(files.shipped, shared());
     ASSERT_EQ(told.size(), 1U);
-    EXPECT_NE(told[0].find((notAFolder / "rollavox").string()), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(notAFolder.string() + " is not a folder"), std::string::npos) << told[0];
 }
 
 // A shipped map that is read-only, as installed files may be, still gives the user a map to edit.
