@@ -84,7 +84,7 @@ double KeyToNoteOnMs() {
         .midiBackend = backend,
         .tone = tone,
         .platformFamily = OsVersion::kNoSpeakerFamily,
-        .programFolder = folder,
+        .files = {.shipped = folder, .shippedSongs = folder, .keyMapFolder = folder},
         .dialogs = dialogs,
         .clock = time,
         .timers = timers,

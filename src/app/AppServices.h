@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ProgramFiles.h"
 #include "platform/Clock.h"
 #include "settings/OutputSelection.h"
 #include "sound/MidiBackend.h"
@@ -28,9 +29,7 @@ struct AppServices {
     MidiBackend& midiBackend;
     ToneOut& tone;
     int platformFamily;
-    std::filesystem::path programFolder;
-    // Where songs the user brings are kept as rolls; none when not given.
-    std::filesystem::path songFolder = {};
+    ProgramFiles files;
     Dialogs& dialogs;
     // The time the program runs on, and the maker of all its timers.
     const MonotonicClock& clock;

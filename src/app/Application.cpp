@@ -33,7 +33,7 @@ Application::Application(AppServices services)
       midi_(services_.midiBackend),
       os_(services_.platformFamily),
       roll_(store_),
-      introRoll_(store_, FindFileIgnoringCase(services_.programFolder, "Intro")),
+      introRoll_(store_, FindFileIgnoringCase(services_.files.shipped, "Intro")),
       stepTimer_(services_.timers.MakeTimer(names::kStep)),
       tailTimer_(services_.timers.MakeTimer(names::kTail)),
       tempoResumeTimer_(services_.timers.MakeTimer(names::kTempoResume)),
@@ -56,7 +56,7 @@ Application::Application(AppServices services)
                               piano_.lyrics(), piano_.keys(), piano_, keySet_, os_,
                               [] { QCoreApplication::processEvents(); }},
               SongPlayerTimers{*stepTimer_, *tailTimer_, *tempoResumeTimer_}),
-      songs_(services_.songFolder),
+      songs_(services_.files.songFolder),
       opener_(SongOpenerParts{
           .roll = roll_,
           .state = state_,
@@ -82,15 +82,18 @@ Application::Application(AppServices services)
       output_(OutputSelectionParts{midi_, services_.midiBackend, services_.tone, state_, player_,
                                    os_, settings_, settings_, services_.dialogs,
                                    services_.startSoundSettings}),
-      keyMap_(store_, services_.programFolder),
+      keyMap_(store_, KeyMapPlace{.folder = services_.files.keyMapFolder,
+                                  .defaultFolder = services_.files.shipped,
+                                  .readOnly = services_.files.keyMapReadOnly}),
       pianoInstrument_(keyMap_, heldKeys_, pianoVoice_),
       pianoKeyPreview_(new KeyPreview(piano_, pianoInstrument_)),
       keyMapWindow_(KeyMapWindowParts{keyMap_, heldKeys_, midi_, services_.tone, state_,
-                                      services_.programFolder}),
+                                      services_.files.shipped}),
       intro_(introRoll_, state_, midi_, [] { QCoreApplication::processEvents(); }),
       introTicker_(services_.clock, *introTimer_),
       info_([this] {
-          const std::filesystem::path folders[] = {services_.programFolder, services_.songFolder};
+          const std::filesystem::path folders[] = {services_.files.shippedSongs,
+                                                   services_.files.songFolder};
           return ListSongLibrary(folders);
       }),
       opening_(OpeningWindowParts{introFx_, services_.clock, *motionTimer_}),
@@ -260,7 +263,7 @@ std::filesystem::path Application::OpenFolder() const {
     if (!openFolder_.empty() && std::filesystem::is_directory(openFolder_, error)) {
         return openFolder_;
     }
-    return services_.programFolder;
+    return services_.files.shippedSongs;
 }
 
 void Application::ShowSynthLatency() {

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 #include "app/RollDialog.h"
 #include "app/UserFolders.h"
@@ -20,8 +22,10 @@ std::unique_ptr<tone::ToneDevice> OpenToneOut() {
 
 }  // namespace
 
-std::filesystem::path ProgramFolder() {
-    return QCoreApplication::applicationDirPath().toStdString();
+ProgramFiles FindProgramFiles(const std::function<void(const std::string&)>& tell) {
+    return SetUpUserFiles(
+        DecideProgramFiles(QCoreApplication::applicationDirPath().toStdString(), UserDataFolder()),
+        tell);
 }
 
 RealServices::RealServices() : tone_(OpenToneOut()) {}
@@ -29,13 +33,16 @@ RealServices::RealServices() : tone_(OpenToneOut()) {}
 AppServices RealServices::services() {
     // The speaker family is where a tone output can sound at all.
     const bool toneWorks = tone_->ok();
-    const std::filesystem::path songFolder = UserSongFolder();
+    const auto tell = [](const std::string& line) { std::cerr << line << '\n'; };
+    ProgramFiles files = FindProgramFiles(tell);
+    std::vector<SongShelf> shelves{
+        {.folder = files.shippedSongs, .label = QStringLiteral("Rollavox Songs")},
+        {.folder = files.songFolder, .label = QStringLiteral("My Songs")}};
     return AppServices{
         .midiBackend = midiBackend_,
         .tone = *tone_,
         .platformFamily = toneWorks ? OsVersion::kSpeakerFamily : OsVersion::kNoSpeakerFamily,
-        .programFolder = ProgramFolder(),
-        .songFolder = songFolder,
+        .files = std::move(files),
         .dialogs = dialogs_,
         .clock = clock_,
         .timers = timers_,
@@ -48,10 +55,10 @@ AppServices RealServices::services() {
         .synthLatencyMs = [this] { return midiBackend_.synth().latencyMs(); },
         .synthSoundLost = [this] { return midiBackend_.synth().soundLost(); },
         .settingsFile = UserSettingsFile(),
-        .tellConsole = [](const std::string& line) { std::cerr << line << '\n'; },
+        .tellConsole = tell,
         .chooseRoll =
-            [songFolder](const std::filesystem::path& folder) {
-                return ChooseRoll(folder, songFolder);
+            [shelves = std::move(shelves)](const std::filesystem::path& folder) {
+                return ChooseRoll(folder, shelves);
             },
     };
 }

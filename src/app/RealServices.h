@@ -29,7 +29,8 @@ class RealServices {
     QtTimerFactory timers_{clock_};
 };
 
-// The folder that holds the executable, where the songs and the program's files lie.
-std::filesystem::path ProgramFolder();
+// The program's files for this executable and user, the user's folder set up on the way; what
+// went wrong is told on the line given.
+ProgramFiles FindProgramFiles(const std::function<void(const std::string&)>& tell);
 
 }  // namespace rollavox

@@ -101,7 +101,7 @@ void KeyMapEditor::RestoreDefault() {
 }
 
 void KeyMapEditor::Help() {
-    const std::filesystem::path readMe = FindFileIgnoringCase(parts_.programFolder, "ReadMe.txt");
+    const std::filesystem::path readMe = FindFileIgnoringCase(parts_.readMeFolder, "ReadMe.txt");
     if (FileExists(readMe) && parts_.openTextFile) {
         parts_.openTextFile(readMe);
     }

@@ -20,7 +20,8 @@ struct KeyMapEditorParts {
     KeyMapFile& keyMap;
     NoteVoice& voice;  // lights the editor's own piano
     KeyMapEditorView& view;
-    std::filesystem::path programFolder;
+    // Where "ReadMe.txt" lies, which Help shows.
+    std::filesystem::path readMeFolder;
     // Shows a text file in the desktop's text viewer.
     std::function<void(const std::filesystem::path&)> openTextFile;
 };

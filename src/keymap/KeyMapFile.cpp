@@ -29,15 +29,15 @@ void AppendClear(const std::string& name, std::vector<ProfileWrite>& writes) {
 
 }  // namespace
 
-KeyMapFile::KeyMapFile(ProfileStore& store, std::filesystem::path programFolder)
-    : store_(store), programFolder_(std::move(programFolder)) {}
+KeyMapFile::KeyMapFile(ProfileStore& store, KeyMapPlace place)
+    : store_(store), place_(std::move(place)) {}
 
 std::filesystem::path KeyMapFile::keyMapPath() const {
-    return FindFileIgnoringCase(programFolder_, "KeyMap.ini");
+    return FindFileIgnoringCase(place_.folder, "KeyMap.ini");
 }
 
 std::filesystem::path KeyMapFile::defaultPath() const {
-    return FindFileIgnoringCase(programFolder_, "default");
+    return FindFileIgnoringCase(place_.defaultFolder, "default");
 }
 
 int KeyMapFile::ReadKeyEntry(const std::string& name, int entry) {
@@ -45,17 +45,17 @@ int KeyMapFile::ReadKeyEntry(const std::string& name, int entry) {
 }
 
 bool KeyMapFile::WriteKeyEntry(const std::string& name, int entry, int note) {
-    return store_.WriteString(keyMapPath(), name, std::to_string(entry), std::to_string(note));
+    return Write({{name, std::to_string(entry), std::to_string(note)}});
 }
 
 bool KeyMapFile::ClearKeyEntry(const std::string& name, int entry) {
-    return store_.WriteString(keyMapPath(), name, std::to_string(entry), "");
+    return Write({{name, std::to_string(entry), ""}});
 }
 
 bool KeyMapFile::ClearKey(const std::string& name) {
     std::vector<ProfileWrite> writes;
     AppendClear(name, writes);
-    return store_.WriteStrings(keyMapPath(), writes);
+    return Write(writes);
 }
 
 void KeyMapFile::AppendRestore(const std::string& name, std::vector<ProfileWrite>& writes) {
@@ -71,7 +71,7 @@ void KeyMapFile::AppendRestore(const std::string& name, std::vector<ProfileWrite
 bool KeyMapFile::RestoreKey(const std::string& name) {
     std::vector<ProfileWrite> writes;
     AppendRestore(name, writes);
-    return writes.empty() || store_.WriteStrings(keyMapPath(), writes);
+    return writes.empty() || Write(writes);
 }
 
 bool KeyMapFile::ClearAllKeys() {
@@ -79,7 +79,7 @@ bool KeyMapFile::ClearAllKeys() {
     for (int code : AllKeyCodes()) {
         AppendClear(KeyCodeName(code), writes);
     }
-    return store_.WriteStrings(keyMapPath(), writes);
+    return Write(writes);
 }
 
 bool KeyMapFile::RestoreAllKeys() {
@@ -87,7 +87,11 @@ bool KeyMapFile::RestoreAllKeys() {
     for (int code : AllKeyCodes()) {
         AppendRestore(KeyCodeName(code), writes);
     }
-    return writes.empty() || store_.WriteStrings(keyMapPath(), writes);
+    return writes.empty() || Write(writes);
+}
+
+bool KeyMapFile::Write(const std::vector<ProfileWrite>& writes) {
+    return !place_.readOnly && store_.WriteStrings(keyMapPath(), writes);
 }
 
 std::array<std::string, kKeyEntries> KeyMapFile::FormatKeyEntries(const std::string& name) {

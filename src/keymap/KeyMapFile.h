@@ -10,19 +10,30 @@ namespace rollavox {
 
 inline constexpr int kKeyEntries = 8;
 
-// The key map: "KeyMap.ini" in the program folder, one section a computer key, entries "1".."8"
-// each a MIDI note; "default" beside it is the map that Restore lays over it. Nothing is held in
-// memory: every operation goes to the file, so an edit is heard on the next key press.
+// Where the key map lies, and the default map that Restore lays over it.
+struct KeyMapPlace {
+    std::filesystem::path folder;
+    std::filesystem::path defaultFolder;
+    // Every change is refused, as by a file that cannot be written.
+    bool readOnly = false;
+};
+
+// The key map: "KeyMap.ini", one section a computer key, entries "1".."8" each a MIDI note.
+// Nothing is held in memory: every operation goes to the file, so an edit is heard on the next
+// key press.
 class KeyMapFile {
   public:
-    KeyMapFile(ProfileStore& store, std::filesystem::path programFolder);
+    KeyMapFile(ProfileStore& store, KeyMapPlace place);
+    // The map with its "default" beside it, as in a program folder of its own.
+    KeyMapFile(ProfileStore& store, const std::filesystem::path& folder)
+        : KeyMapFile(store, KeyMapPlace{.folder = folder, .defaultFolder = folder}) {}
 
     // The note of an entry, or -1 for none (missing, empty, -1, or outside 16 bits).
     int ReadKeyEntry(const std::string& name, int entry);
 
     // Each change answers false when the map could not be replaced (read-only, a folder, in a
     // folder that cannot be written, too large to keep, a link to anything but the user's own
-    // file beside it): the file then stays byte for byte.
+    // file beside it, a place given read-only): the file then stays byte for byte.
     bool WriteKeyEntry(const std::string& name, int entry, int note);
     // Empties the entry and keeps its line as "n=".
     bool ClearKeyEntry(const std::string& name, int entry);
@@ -41,9 +52,10 @@ class KeyMapFile {
 
   private:
     void AppendRestore(const std::string& name, std::vector<ProfileWrite>& writes);
+    bool Write(const std::vector<ProfileWrite>& writes);
 
     ProfileStore& store_;
-    std::filesystem::path programFolder_;
+    KeyMapPlace place_;
 };
 
 }  // namespace rollavox

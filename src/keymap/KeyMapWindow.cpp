@@ -59,7 +59,7 @@ KeyMapWindow::KeyMapWindow(KeyMapWindowParts parts, QWidget* parent)
     : QWidget(parent, FullScreenChildWindowFlags()),
       keys_(new OnScreenKeyboard(*this)),
       voice_(parts.midi, parts.tone, parts.state, *keys_),
-      editor_(KeyMapEditorParts{parts.keyMap, voice_, *this, parts.programFolder,
+      editor_(KeyMapEditorParts{parts.keyMap, voice_, *this, parts.readMeFolder,
                                 [this](const std::filesystem::path& path) {
                                     emit openTextFile(QString::fromStdString(path.string()));
                                 }}),

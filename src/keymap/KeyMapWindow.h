@@ -23,7 +23,8 @@ struct KeyMapWindowParts {
     MidiOut& midi;
     ToneOut& tone;
     const PlaybackState& state;
-    std::filesystem::path programFolder;
+    // Where "ReadMe.txt" lies, which Help shows.
+    std::filesystem::path readMeFolder;
 };
 
 // The key map editor: a picture of the computer keyboard as buttons, the selected key's eight

@@ -32,8 +32,7 @@ class ApplicationTest : public ::testing::Test {
             .midiBackend = *midiBackend,
             .tone = tone,
             .platformFamily = family,
-            .programFolder = folder.path(),
-            .songFolder = songFolder,
+            .files = files,
             .dialogs = *dialogBoxes,
             .clock = *clock,
             .timers = *timers,
@@ -84,6 +83,11 @@ class ApplicationTest : public ::testing::Test {
     // The user's data home, where the song folder is made when first needed.
     TempFolder dataHome;
     std::filesystem::path songFolder = dataHome / "rollavox" / "songs";
+    // As in the build folder: everything the program ships lies in the program folder.
+    ProgramFiles files{.shipped = folder.path(),
+                       .shippedSongs = folder.path(),
+                       .songFolder = songFolder,
+                       .keyMapFolder = folder.path()};
     // Each message carries the fake clock's time, which moves only on fake time.
     RecordingMidiBackend backend{&fakeTime};
     // What the program plays through; tests of real devices point it elsewhere.

@@ -405,28 +405,57 @@ TEST_F(ApplicationTest, ExitFromTheStartScreenClosesThePortAndOffersTheOrderForm
     EXPECT_FALSE(driver.Armed(names::kIntro));
 }
 
-// The catalogue lists the songs the user has: those shipped in the program folder and the
-// user's own in the song folder, and counts them.
-TEST_F(ApplicationTest, MoreSongsListsTheShippedSongsAndTheUsersOwn) {
-    folder.Write("Shipped.rvx", "[0]\r\nTitle=Shipped Song\r\n");
-    std::filesystem::create_directories(songFolder);
-    std::ofstream(songFolder / "Own.rvx", std::ios::binary) << "[0]\r\nTitle=My Own Song\r\n";
-    Application app(Services());
-    testing::ProgramDriver driver = Driver(app);
-    ASSERT_TRUE(app.Start());
-    ASSERT_TRUE(driver.Click(QStringLiteral("MORE SONGS")));
-    const auto windows = QApplication::topLevelWidgets();
-    const auto catalogue = std::find_if(windows.begin(), windows.end(), [](QWidget* window) {
-        const auto* info = qobject_cast<InfoWindow*>(window);
-        return info != nullptr && info->page() == InfoPage::MoreSongs && info->isVisible();
-    });
-    ASSERT_NE(catalogue, windows.end());
-    const QStringList lines =
-        qobject_cast<InfoWindow*>(*catalogue)->textBox().toPlainText().split(QLatin1Char('\n'));
-    ASSERT_GT(lines.size(), 3);
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Entire collection, 2 songs.")));
-    EXPECT_EQ(lines[2], QStringLiteral("My Own Song"));
-    EXPECT_EQ(lines[3], QStringLiteral("Shipped Song"));
+// The catalogue lists the songs the user has, the shipped ones and the user's own in the song
+// folder, and counts them; OPEN starts among the shipped ones. As built they lie beside the
+// executable, installed in the shared folder's "songs".
+TEST_F(ApplicationTest, MoreSongsAndOpenOfferTheShippedSongsAndTheUsersOwn) {
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "installed" : "build folder");
+        if (installed) {
+            files.shipped = folder / "share" / "rollavox";
+            files.shippedSongs = files.shipped / "songs";
+            files.keyMapFolder = dataHome / "rollavox";
+        }
+        std::filesystem::create_directories(files.shippedSongs);
+        std::ofstream(files.shippedSongs / "Shipped.rvx", std::ios::binary)
+            << "[0]\r\nTitle=Shipped Song\r\n";
+        std::filesystem::create_directories(songFolder);
+        std::ofstream(songFolder / "Own.rvx", std::ios::binary) << "[0]\r\nTitle=My Own Song\r\n";
+        {
+            Application app(Services());
+            testing::ProgramDriver driver = Driver(app);
+            ASSERT_TRUE(app.Start());
+            ASSERT_TRUE(driver.Click(QStringLiteral("MORE SONGS")));
+            const auto windows = QApplication::topLevelWidgets();
+            const auto catalogue =
+                std::find_if(windows.begin(), windows.end(), [](QWidget* window) {
+                    const auto* info = qobject_cast<InfoWindow*>(window);
+                    return info != nullptr && info->page() == InfoPage::MoreSongs &&
+                           info->isVisible();
+                });
+            ASSERT_NE(catalogue, windows.end());
+            const QStringList lines = qobject_cast<InfoWindow*>(*catalogue)
+                                          ->textBox()
+                                          .toPlainText()
+                                          .split(QLatin1Char('\n'));
+            ASSERT_GT(lines.size(), 3);
+            EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Entire collection, 2 songs.")));
+            EXPECT_EQ(lines[2], QStringLiteral("My Own Song"));
+            EXPECT_EQ(lines[3], QStringLiteral("Shipped Song"));
+        }
+        AppServices services = Services();
+        std::filesystem::path openedIn;
+        services.chooseRoll = [&openedIn](const std::filesystem::path& start) {
+            openedIn = start;
+            return std::string();
+        };
+        Application app(std::move(services));
+        testing::ProgramDriver driver = Driver(app);
+        ASSERT_TRUE(app.Start());
+        ASSERT_TRUE(driver.Click("START"));
+        ASSERT_TRUE(driver.Click("OPEN"));
+        EXPECT_EQ(openedIn, files.shippedSongs);
+    }
 }
 
 // The built-in synthesizer's sound goes in mid-song: one message says so without stopping the

@@ -55,7 +55,10 @@ class RollDialogTest : public ::testing::Test {
 
     testing::TempFolder programFolder;
     testing::TempFolder songs;
-    std::unique_ptr<QFileDialog> dialog = MakeRollDialog(programFolder.path(), songs.path());
+    // As in the build folder, the shipped songs lie in the program folder itself.
+    std::vector<SongShelf> shelves{{programFolder.path(), QStringLiteral("Rollavox Songs")},
+                                   {songs.path(), QStringLiteral("My Songs")}};
+    std::unique_ptr<QFileDialog> dialog = MakeRollDialog(programFolder.path(), shelves);
 };
 
 TEST_F(RollDialogTest, StartsInTheProgramFolderWithTheSongFolderBesideIt) {
@@ -66,6 +69,38 @@ TEST_F(RollDialogTest, StartsInTheProgramFolderWithTheSongFolderBesideIt) {
     EXPECT_EQ(sidebar[0], QUrl::fromLocalFile(Q(programFolder.path())));
     EXPECT_EQ(sidebar[1], QUrl::fromLocalFile(Q(songs.path())));
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+}
+
+// The sidebar's names, top down, once the dialog has been shown a while: Qt names an entry by
+// its folder, and both song folders are "songs".
+QStringList SidebarNames(QFileDialog& dialog) {
+    dialog.show();
+    QTest::qWait(200);
+    QStringList names;
+    if (auto* list = dialog.findChild<QListView*>(QStringLiteral("sidebar"))) {
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            names.append(list->model()->index(row, 0).data().toString());
+        }
+    }
+    return names;
+}
+
+// Started elsewhere (the folder of the last song), the shipped songs and the user's own are
+// both one click away under names that tell them apart, and a folder given twice stands once.
+TEST_F(RollDialogTest, OffersTheShippedAndTheOwnSongFoldersOnceEach) {
+    testing::TempFolder last;
+    const std::filesystem::path lastSongs = last / "songs";
+    std::filesystem::create_directories(lastSongs);
+    shelves.push_back({lastSongs, QStringLiteral("Last")});
+    const auto elsewhere = MakeRollDialog(lastSongs, shelves);
+    const QList<QUrl> sidebar = elsewhere->sidebarUrls();
+    ASSERT_EQ(sidebar.size(), 5);
+    EXPECT_EQ(sidebar[0], QUrl::fromLocalFile(Q(lastSongs)));
+    EXPECT_EQ(sidebar[1], QUrl::fromLocalFile(Q(programFolder.path())));
+    EXPECT_EQ(sidebar[2], QUrl::fromLocalFile(Q(songs.path())));
+    const QStringList names = SidebarNames(*elsewhere);
+    ASSERT_EQ(names.size(), 5);
+    EXPECT_EQ(names.mid(0, 3), (QStringList{"Last", "Rollavox Songs", "My Songs"}));
 }
 
 // Rolls, MIDI and karaoke files, named in any case; the roll filter is still there alone.

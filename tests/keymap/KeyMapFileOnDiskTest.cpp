@@ -164,6 +164,29 @@ INSTANTIATE_TEST_SUITE_P(Places, RefusedChange,
                                     std::get<1>(info.param).name;
                          });
 
+// The user's map in one folder, the shipped default in another: Restore reads the default
+// there and writes only the user's map. Given read-only, every change is refused and neither
+// folder changes; reads still work.
+TEST_F(KeyMapOnDisk, TheDefaultMayLieInAFolderOfItsOwn) {
+    elsewhere.Write("default", "[Q]\r\n1=50\r\n2=52\r\n");
+    folder.Write("KeyMap.ini", kMine);
+    const KeyMapPlace place{.folder = folder.path(), .defaultFolder = elsewhere.path()};
+    const auto there = Snapshot(elsewhere.path());
+    KeyMapFile separate(store, place);
+    ASSERT_TRUE(separate.RestoreKey("Q"));
+    EXPECT_EQ(separate.ReadKeyEntry("Q", 2), 52);
+    EXPECT_EQ(Snapshot(elsewhere.path()), there);
+
+    KeyMapFile readOnly(store, KeyMapPlace{place.folder, place.defaultFolder, true});
+    const auto here = Snapshot(folder.path());
+    for (const Change& change : kChanges) {
+        EXPECT_FALSE(change.apply(readOnly)) << change.name;
+    }
+    EXPECT_EQ(Snapshot(folder.path()), here);
+    EXPECT_EQ(Snapshot(elsewhere.path()), there);
+    EXPECT_EQ(readOnly.ReadKeyEntry("Q", 2), 52);
+}
+
 struct LinkCase {
     const char* name;
     const char* target;  // in the map's folder unless absolute
