@@ -19,12 +19,12 @@ set(expected
     share/rollavox/Intro
     share/rollavox/KeyMap.ini
     share/rollavox/ReadMe.txt
-    share/rollavox/clementine.kar
     share/rollavox/default
-    share/rollavox/saints.mid
     share/rollavox/songs/AmazingGrace.rvx
     share/rollavox/songs/AuldLangSyne.rvx
-    share/rollavox/songs/OhSusanna.rvx)
+    share/rollavox/songs/OhSusanna.rvx
+    share/rollavox/songs/clementine.kar
+    share/rollavox/songs/saints.mid)
 foreach(size 16 24 32 48 64 128 256)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${icon}.png)
 endforeach()
