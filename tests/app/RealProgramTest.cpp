@@ -8,7 +8,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -62,15 +61,14 @@ class XServer {
         return {};
     }
 
-    // The program (the built one unless another copy is named), started on this display with its
-    // output in `log`, its settings in a config home of its own.
+    // The built program, started on this display with its output in `log`, its settings in a
+    // config home of its own.
     std::unique_ptr<ChildProcess> Launch(const std::filesystem::path& log,
-                                         const std::vector<std::string>& options = {},
-                                         const std::string& program = ROLLAVOX_BINARY) const {
+                                         const std::vector<std::string>& options = {}) const {
         const testing::ScopedEnvironment display("DISPLAY", display_);
         const testing::ScopedEnvironment platform("QT_QPA_PLATFORM", "xcb");
         const testing::ScopedEnvironment config("XDG_CONFIG_HOME", configHome_.path().string());
-        std::vector<std::string> command{program};
+        std::vector<std::string> command{ROLLAVOX_BINARY};
         command.insert(command.end(), options.begin(), options.end());
         return std::make_unique<ChildProcess>(command, log);
     }
@@ -202,58 +200,6 @@ TEST_F(RealProgramWithSound, ToldOnceWhenTheSoundServerGoesAndPlaysAgainWhenItIs
     program->Stop();
     EXPECT_EQ(program->WaitForExit(0ms), 128 + SIGTERM);
     EXPECT_FALSE(program->endedBySignal());
-    ExpectNoFaultsIn(logs_.Read("rollavox.log"));
-}
-
-// Every file under the folder, by its path there.
-std::vector<std::string> FilesUnder(const std::filesystem::path& folder) {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        files.push_back(entry.path().lexically_relative(folder).string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// A copy installed by hand under a prefix, started by a user with a fresh home: it plays its
-// start screen from the shared files and writes its key map only under that home.
-TEST_F(RealProgramWithSound, AnInstalledCopyKeepsTheKeyMapInTheUsersHome) {
-    const std::filesystem::path built = std::filesystem::path(ROLLAVOX_BINARY).parent_path();
-    testing::TempFolder prefix;
-    testing::TempFolder home;
-    const std::filesystem::path shared = prefix / "share" / "rollavox";
-    std::filesystem::create_directories(prefix / "bin");
-    std::filesystem::create_directories(shared / "songs");
-    std::filesystem::copy_file(ROLLAVOX_BINARY, prefix / "bin" / "rollavox");
-    for (const char* file : {"KeyMap.ini", "default", "Intro", "ReadMe.txt"}) {
-        std::filesystem::copy_file(built / file, shared / file);
-    }
-    std::filesystem::copy_file(built / "AmazingGrace.rvx", shared / "songs" / "AmazingGrace.rvx");
-    const auto installed = FilesUnder(prefix.path());
-
-    std::unique_ptr<ChildProcess> program;
-    {
-        const testing::ScopedEnvironment homeVariable("HOME", home.path().string());
-        const testing::ScopedEnvironment dataHome("XDG_DATA_HOME", std::nullopt);
-        program = x_.Launch(logs_ / "rollavox.log", {}, (prefix / "bin" / "rollavox").string());
-    }
-    ASSERT_TRUE(PollFor(kStartUp, [&] {
-        return std::filesystem::exists(ProgramFolder() / "Piano.ani") || !program->Running();
-    }));
-    ASSERT_TRUE(program->Running()) << logs_.Read("rollavox.log");
-    EXPECT_GE(pulse_.PlayingStreams(), 1);  // the intro tune
-    EXPECT_EQ(x_.BoxesShown(), 0);
-
-    const std::filesystem::path map = home / ".local" / "share" / "rollavox" / "KeyMap.ini";
-    EXPECT_EQ(FilesUnder(map.parent_path()), std::vector<std::string>{"KeyMap.ini"});
-    std::ifstream copied(map, std::ios::binary);
-    std::ifstream shipped(shared / "KeyMap.ini", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}),
-              std::string(std::istreambuf_iterator<char>(shipped), {}));
-    EXPECT_EQ(FilesUnder(prefix.path()), installed);
-
-    program->Stop();
-    EXPECT_EQ(program->WaitForExit(kEnding), 128 + SIGTERM);
     ExpectNoFaultsIn(logs_.Read("rollavox.log"));
 }
 

@@ -13,7 +13,9 @@ set(expected
     bin/rollavox
     share/applications/${icon}.desktop
     share/icons/hicolor/scalable/apps/${icon}.svg
-    share/man/man1/rollavox.1
+    share/doc/rollavox/changelog.gz
+    share/doc/rollavox/copyright
+    share/man/man1/rollavox.1.gz
     share/metainfo/${icon}.metainfo.xml
     share/mime/packages/${icon}.xml
     share/rollavox/Intro
