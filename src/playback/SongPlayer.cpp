@@ -8,9 +8,10 @@ SongPlayer::SongPlayer(SongPlayerParts parts, SongPlayerTimers timers)
     : parts_(std::move(parts)),
       resumeTimer_(timers.tempoResume),
       clock_(parts_.time, timers.step),
-      sequencer_(SequencerParts{parts_.roll, parts_.state, parts_.midi, parts_.tone, clock_,
-                                parts_.lyrics, parts_.keys, parts_.os, parts_.pumpEvents},
-                 timers.tail) {
+      sequencer_(
+          SequencerParts{parts_.roll, parts_.state, parts_.midi, parts_.tone, clock_, parts_.lyrics,
+                         parts_.keys, parts_.os, [this] { PumpEventsUntimed(); }},
+          timers.tail) {
     clock_.SetTickHandler([this](StepMode mode) { Tick(mode); });
     resumeTimer_.SetHandler([this] { Resume(); });
     ShowSituation(situation_);
@@ -22,9 +23,23 @@ void SongPlayer::ShowSituation(TransportSituation situation) {
 }
 
 void SongPlayer::Tick(StepMode mode) {
-    if (sequencer_.Tick(mode) == StepResult::SongEnded) {
+    parts_.midi.SetStepTime(clock_.dueTime());
+    const StepResult result = sequencer_.Tick(mode);
+    parts_.midi.SetStepTime(std::nullopt);
+    if (result == StepResult::SongEnded) {
         FinishSong();
     }
+}
+
+// A key pressed while a step waits for window events sounds at once, not on the step's grid.
+void SongPlayer::PumpEventsUntimed() {
+    if (!parts_.pumpEvents) {
+        return;
+    }
+    const std::optional<Nanoseconds> stepTime = parts_.midi.stepTime();
+    parts_.midi.SetStepTime(std::nullopt);
+    parts_.pumpEvents();
+    parts_.midi.SetStepTime(stepTime);
 }
 
 // PLAY and MELODY stay disabled, so the song starts again only from OPEN. The last step's keys

@@ -81,6 +81,7 @@ class SongPlayer {
 
   private:
     void Tick(StepMode mode);
+    void PumpEventsUntimed();
     void FinishSong();
     // The step interval: the roll's "Tempo" plus the tempo offset, read anew.
     void ApplySongTempo();

@@ -39,6 +39,8 @@ class StepClock {
     bool IsCurrentRun(std::uint64_t generation) const {
         return mode_.has_value() && generation == generation_;
     }
+    // The time the tick being handled fell due: anchor + n x interval, however late it runs.
+    Nanoseconds dueTime() const { return anchor_ + firedSlot_ * Interval(); }
 
   private:
     void OnTimer();

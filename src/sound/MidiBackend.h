@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Clock.h"
 
 namespace rollavox {
 
@@ -27,6 +30,12 @@ class MidiBackend {
 
     // A packed short message: status, data 1 and data 2 in the low three bytes.
     virtual int SendShort(std::uint32_t message) = 0;
+    // The same, sent during a step: `due` is when the step fell due on the monotonic clock. An
+    // output that can place a message on its own sound clock plays it a fixed latency after
+    // that time; the others send it at once.
+    virtual int SendShortAt(std::uint32_t message, Nanoseconds /*due*/) {
+        return SendShort(message);
+    }
     // A complete system-exclusive message, F0 ... F7. The bytes are copied or fully used
     // before the call returns.
     virtual int SendLong(std::span<const std::uint8_t> message) = 0;

@@ -27,7 +27,12 @@ void MidiOut::CloseMidiPort() {
 
 void MidiOut::Send(std::uint32_t message) {
     lastMidiMsg_ = message;
-    backend_.SendShort(message);  // a failed short message is ignored
+    // A failed short message is ignored.
+    if (stepTime_) {
+        backend_.SendShortAt(message, *stepTime_);
+    } else {
+        backend_.SendShort(message);
+    }
 }
 
 void MidiOut::SendNote(int status, int note, int velocity) {

@@ -50,6 +50,11 @@ class MidiOut {
     int testBaseNote() const { return testBaseNote_; }
     void SetTestBaseNote(int note) { testBaseNote_ = note; }
 
+    // While set, every short message carries the due time of the step that sends it, so the
+    // output can sound it on the step's grid; unset, messages go at once, as a key press must.
+    void SetStepTime(std::optional<Nanoseconds> due) { stepTime_ = due; }
+    std::optional<Nanoseconds> stepTime() const { return stepTime_; }
+
   private:
     void SendNote(int status, int note, int velocity);
     void Send(std::uint32_t message);
@@ -60,6 +65,7 @@ class MidiOut {
     int midiChannel_ = 0;
     int noteVelocity_ = 127;
     int testBaseNote_ = 60;
+    std::optional<Nanoseconds> stepTime_;
 };
 
 }  // namespace rollavox

@@ -5,8 +5,10 @@
 
 namespace rollavox {
 
-void RecordingMidiBackend::Record(Kind kind, std::vector<std::uint8_t> bytes) {
-    events_.push_back({kind, clock_ ? clock_->Now() : Nanoseconds{0}, device_, std::move(bytes)});
+void RecordingMidiBackend::Record(Kind kind, std::vector<std::uint8_t> bytes,
+                                  std::optional<Nanoseconds> due) {
+    events_.push_back(
+        {kind, clock_ ? clock_->Now() : Nanoseconds{0}, device_, std::move(bytes), due});
 }
 
 int RecordingMidiBackend::Open(int deviceId, std::string_view portName) {
@@ -40,13 +42,21 @@ int RecordingMidiBackend::Close() {
 }
 
 int RecordingMidiBackend::SendShort(std::uint32_t message) {
+    return RecordShort(message, std::nullopt);
+}
+
+int RecordingMidiBackend::SendShortAt(std::uint32_t message, Nanoseconds due) {
+    return RecordShort(message, due);
+}
+
+int RecordingMidiBackend::RecordShort(std::uint32_t message, std::optional<Nanoseconds> due) {
     if (!open_) {
         return midi_result::kInvalidHandle;
     }
     if (shortResult != midi_result::kOk) {
         return shortResult;
     }
-    Record(Kind::Short, ShortMessageBytes(message));
+    Record(Kind::Short, ShortMessageBytes(message), due);
     return midi_result::kOk;
 }
 

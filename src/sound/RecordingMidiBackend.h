@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@
 
 namespace rollavox {
 
-// A MIDI backend that keeps every message handed to it, with the time it was handed over.
+// A MIDI backend that keeps every message handed to it, with the time it was handed over and,
+// for a step's message, the time the step fell due.
 // Its devices, and the result of every call, are set by the test: a result other than kOk
 // fails the call and keeps nothing, so a test can make a port fail to open, fail from the
 // start, or start failing in the middle of a song, as a port that vanishes does.
@@ -22,6 +24,7 @@ class RecordingMidiBackend final : public MidiBackend {
         Nanoseconds time;
         int deviceId;
         std::vector<std::uint8_t> bytes;  // Short and Long only
+        std::optional<Nanoseconds> due;   // Short sent during a step only
     };
 
     explicit RecordingMidiBackend(const MonotonicClock* clock = nullptr) : clock_(clock) {}
@@ -30,6 +33,7 @@ class RecordingMidiBackend final : public MidiBackend {
     int Open(int deviceId, std::string_view portName) override;
     int Close() override;
     int SendShort(std::uint32_t message) override;
+    int SendShortAt(std::uint32_t message, Nanoseconds due) override;
     int SendLong(std::span<const std::uint8_t> message) override;
     int Reset() override;
     void SetSynthVolume(double scale) override { synthVolume_ = scale; }
@@ -51,7 +55,9 @@ class RecordingMidiBackend final : public MidiBackend {
     double synthVolume() const { return synthVolume_; }
 
   private:
-    void Record(Kind kind, std::vector<std::uint8_t> bytes = {});
+    void Record(Kind kind, std::vector<std::uint8_t> bytes = {},
+                std::optional<Nanoseconds> due = std::nullopt);
+    int RecordShort(std::uint32_t message, std::optional<Nanoseconds> due);
 
     const MonotonicClock* clock_;
     std::vector<Event> events_;

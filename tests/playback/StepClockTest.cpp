@@ -53,6 +53,24 @@ TEST_F(StepClockTest, LateTicksDoNotAddUp) {
     }
 }
 
+// What a tick's messages are stamped with: its slot on the grid, not when its timer ran, and
+// after a new interval the grid counts on from the last tick.
+TEST_F(StepClockTest, DueTimeIsTheSlotOfTheTickBeingHandled) {
+    std::vector<long long> dues;
+    onTick = [this, &dues] {
+        dues.push_back(std::chrono::duration_cast<milliseconds>(clock.dueTime()).count());
+        if (dues.size() == 2) {
+            clock.SetIntervalMs(50);
+        }
+    };
+    clock.SetIntervalMs(100);
+    time.Set(milliseconds(1000));
+    clock.Start(StepMode::Accompaniment);
+    RunUntil(1330, milliseconds(7));
+    EXPECT_EQ(ticks, (std::vector<long long>{1107, 1207, 1257, 1307}));
+    EXPECT_EQ(dues, (std::vector<long long>{1100, 1200, 1250, 1300}));
+}
+
 TEST_F(StepClockTest, ATickLateByMoreThanHalfAStepGivesUpItsSlot) {
     clock.SetIntervalMs(100);
     clock.Start(StepMode::Accompaniment);

@@ -18,6 +18,10 @@ int DeviceMidiBackend::SendShort(std::uint32_t message) {
     return Route([message](auto& output) { return output.SendShort(message); });
 }
 
+int DeviceMidiBackend::SendShortAt(std::uint32_t message, Nanoseconds due) {
+    return synth_.isOpen() ? synth_.SendShortAt(message, due) : ports_.SendShort(message);
+}
+
 int DeviceMidiBackend::SendLong(std::span<const std::uint8_t> message) {
     return Route([message](auto& output) { return output.SendLong(message); });
 }

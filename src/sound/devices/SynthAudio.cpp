@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sound/devices/FluidAudioDriver.h"
+#include "sound/devices/FluidShortMessage.h"
 #include "sound/devices/SoundLibraries.h"
 
 namespace rollavox {
@@ -13,8 +14,9 @@ constexpr int kScratchFrames = 4096;
 
 }  // namespace
 
-std::unique_ptr<SynthAudio> SynthAudio::Open(fluid_settings_t* settings, fluid_synth_t* synth) {
-    std::unique_ptr<SynthAudio> audio(new SynthAudio(settings, synth));
+std::unique_ptr<SynthAudio> SynthAudio::Open(fluid_settings_t* settings, fluid_synth_t* synth,
+                                             FrameSchedule& schedule) {
+    std::unique_ptr<SynthAudio> audio(new SynthAudio(settings, synth, schedule));
     audio->driver_ = fluid::OpenAudioDriver(settings, &SynthAudio::Feed, audio.get());
     if (!audio->driver_) {
         return nullptr;
@@ -25,8 +27,11 @@ std::unique_ptr<SynthAudio> SynthAudio::Open(fluid_settings_t* settings, fluid_s
     return audio;
 }
 
-SynthAudio::SynthAudio(fluid_settings_t* settings, fluid_synth_t* synth)
-    : settings_(settings), synth_(synth), scratch_(2 * static_cast<std::size_t>(kScratchFrames)) {
+SynthAudio::SynthAudio(fluid_settings_t* settings, fluid_synth_t* synth, FrameSchedule& schedule)
+    : settings_(settings),
+      synth_(synth),
+      schedule_(schedule),
+      scratch_(2 * static_cast<std::size_t>(kScratchFrames)) {
     fluid_settings_getnum(settings, "synth.sample-rate", &sampleRate_);
 }
 
@@ -45,15 +50,41 @@ int SynthAudio::Render(fluid_synth_t* synth, int frames, float* left, float* rig
     return fluid_synth_process(synth, frames, 2, effects, 2, dry);
 }
 
+void SynthAudio::RenderScheduled(fluid_synth_t* synth, FrameSchedule& schedule,
+                                 std::optional<Nanoseconds> now, int frames, float* left,
+                                 float* right) {
+    struct Cursor {
+        fluid_synth_t* synth;
+        float* left;
+        float* right;
+    } cursor{synth, left, right};
+    // One pointer each, so the audio thread allocates nothing for them.
+    const FrameSchedule::Render render = [at = &cursor](int count) {
+        Render(at->synth, count, at->left, at->right);
+        at->left += count;
+        at->right += count;
+    };
+    const FrameSchedule::Play play = [synth](std::uint32_t message) {
+        fluid::SendShortMessage(synth, message);
+    };
+    if (now) {
+        schedule.RenderPeriod(*now, frames, render, play);
+    } else {
+        schedule.RenderUnclocked(frames, render, play);
+    }
+}
+
 // Called by the driver's audio thread, once a period.
 int SynthAudio::Feed(void* data, int frames, int /*effectCount*/, float* /*effects*/[],
                      int outputCount, float* outputs[]) {
+    const Nanoseconds now = SteadyClock().Now();
     auto* audio = static_cast<SynthAudio*>(data);
     audio->periods_.fetch_add(1, std::memory_order_relaxed);
     if (outputCount < 2) {
         return FLUID_FAILED;
     }
-    return Render(audio->synth_, frames, outputs[0], outputs[1]);
+    RenderScheduled(audio->synth_, audio->schedule_, now, frames, outputs[0], outputs[1]);
+    return FLUID_OK;
 }
 
 void SynthAudio::Watch(const std::stop_token& stop) {
@@ -76,7 +107,7 @@ void SynthAudio::PlaySilently(std::chrono::nanoseconds span) {
     float* right = scratch_.data() + kScratchFrames;
     while (frames > 0) {
         const int chunk = static_cast<int>(std::min<long long>(frames, kScratchFrames));
-        Render(synth_, chunk, left, right);
+        RenderScheduled(synth_, schedule_, std::nullopt, chunk, left, right);
         frames -= chunk;
     }
 }

@@ -11,17 +11,21 @@
 
 #include "sound/devices/AudioKeeper.h"
 #include "sound/devices/FluidHandles.h"
+#include "sound/devices/FrameSchedule.h"
 
 namespace rollavox {
 
 // The built-in synthesizer's sound through the system's audio. FluidSynth's driver calls our
-// feed, which renders the synth and counts the periods; a keeper thread notices when the driver
+// feed, which renders the synth, playing the messages that wait for their frame, and counts the
+// periods; a keeper thread notices when the driver
 // stops asking (its sound server stopped, restarted or went away) and opens it again once the
 // server is back. The audio threads touch nothing but the synth and an atomic count.
 class SynthAudio final : private KeptAudio {
   public:
-    // Null when no audio output opens. The settings and the synth must outlive the result.
-    static std::unique_ptr<SynthAudio> Open(fluid_settings_t* settings, fluid_synth_t* synth);
+    // Null when no audio output opens. The settings, the synth and the schedule must outlive
+    // the result.
+    static std::unique_ptr<SynthAudio> Open(fluid_settings_t* settings, fluid_synth_t* synth,
+                                            FrameSchedule& schedule);
     ~SynthAudio() override;
     SynthAudio(const SynthAudio&) = delete;
     SynthAudio& operator=(const SynthAudio&) = delete;
@@ -31,9 +35,14 @@ class SynthAudio final : private KeptAudio {
 
     // Renders frames of the synth's sound, its reverb and chorus mixed in, into left and right.
     static int Render(fluid_synth_t* synth, int frames, float* left, float* right);
+    // The same through the schedule: a period started at `now`, or with no time while the
+    // sound is lost.
+    static void RenderScheduled(fluid_synth_t* synth, FrameSchedule& schedule,
+                                std::optional<Nanoseconds> now, int frames, float* left,
+                                float* right);
 
   private:
-    SynthAudio(fluid_settings_t* settings, fluid_synth_t* synth);
+    SynthAudio(fluid_settings_t* settings, fluid_synth_t* synth, FrameSchedule& schedule);
     static int Feed(void* data, int frames, int effectCount, float* effects[], int outputCount,
                     float* outputs[]);
     void Watch(const std::stop_token& stop);
@@ -45,6 +54,7 @@ class SynthAudio final : private KeptAudio {
 
     fluid_settings_t* settings_;
     fluid_synth_t* synth_;
+    FrameSchedule& schedule_;
     double sampleRate_ = 0.0;
     std::atomic<std::uint64_t> periods_{0};
     fluid::AudioDriverPtr driver_;

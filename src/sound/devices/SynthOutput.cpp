@@ -65,9 +65,13 @@ int SynthOutput::Open() {
     if (!soundFont) {
         return midi_result::kNoDriver;
     }
+    double sampleRate = 0.0;
+    fluid_settings_getnum(settings.get(), "synth.sample-rate", &sampleRate);
+    auto schedule =
+        std::make_unique<FrameSchedule>(sampleRate, fluid_synth_get_internal_bufsize(synth.get()));
     std::unique_ptr<SynthAudio> audio;
     if (!options_.offline) {
-        audio = SynthAudio::Open(settings.get(), synth.get());
+        audio = SynthAudio::Open(settings.get(), synth.get(), *schedule);
         if (!audio) {
             return midi_result::kAllocated;
         }
@@ -75,13 +79,12 @@ int SynthOutput::Open() {
     // Read back rather than assumed: FluidSynth keeps its own value where it refuses ours.
     int periodSize = 0;
     int periods = 0;
-    double sampleRate = 0.0;
     fluid_settings_getint(settings.get(), "audio.period-size", &periodSize);
     fluid_settings_getint(settings.get(), "audio.periods", &periods);
-    fluid_settings_getnum(settings.get(), "synth.sample-rate", &sampleRate);
 
     settings_ = std::move(settings);
     synth_ = std::move(synth);
+    schedule_ = std::move(schedule);
     audio_ = std::move(audio);
     soundFontPath_ = soundFont->path;
     soundFontLoadMs_ = soundFont->loadMs;
@@ -95,6 +98,7 @@ int SynthOutput::Close() {
         return midi_result::kInvalidHandle;
     }
     audio_.reset();
+    schedule_.reset();
     synth_.reset();
     settings_.reset();
     return midi_result::kOk;
@@ -104,7 +108,18 @@ int SynthOutput::SendShort(std::uint32_t message) {
     if (!synth_) {
         return midi_result::kInvalidHandle;
     }
-    return fluid::SendShortMessage(synth_.get(), message);
+    int result = midi_result::kOk;
+    schedule_->PlayAtOnce(message, [&result, synth = synth_.get()](std::uint32_t played) {
+        result = fluid::SendShortMessage(synth, played);
+    });
+    return result;  // the last one played: this message's
+}
+
+int SynthOutput::SendShortAt(std::uint32_t message, Nanoseconds due) {
+    if (!synth_) {
+        return midi_result::kInvalidHandle;
+    }
+    return schedule_->Place(message, due) ? midi_result::kOk : SendShort(message);
 }
 
 int SynthOutput::SendLong(std::span<const std::uint8_t> message) {
@@ -114,6 +129,7 @@ int SynthOutput::SendLong(std::span<const std::uint8_t> message) {
     if (!IsCompleteSysEx(message)) {
         return midi_result::kError;
     }
+    schedule_->DropWaiting();  // the reset below silences them anyway
     const auto body = message.subspan(1, message.size() - 2);
     if (fluid_synth_sysex(synth_.get(), reinterpret_cast<const char*>(body.data()),
                           static_cast<int>(body.size()), nullptr, nullptr, nullptr,
@@ -128,6 +144,7 @@ int SynthOutput::Reset() {
     if (!synth_) {
         return midi_result::kInvalidHandle;
     }
+    schedule_->DropWaiting();
     for (std::uint32_t message : SilencingMessages()) {
         fluid::SendShortMessage(synth_.get(), message);
     }
@@ -149,7 +166,9 @@ std::vector<float> SynthOutput::Render(int frames) {
     const auto count = static_cast<std::size_t>(frames);
     std::vector<float> left(count);
     std::vector<float> right(count);
-    SynthAudio::Render(synth_.get(), frames, left.data(), right.data());
+    const Nanoseconds now =
+        options_.offlineClock ? options_.offlineClock->Now() : SteadyClock().Now();
+    SynthAudio::RenderScheduled(synth_.get(), *schedule_, now, frames, left.data(), right.data());
     std::vector<float> samples(2 * count);
     for (std::size_t i = 0; i < count; ++i) {
         samples[2 * i] = left[i];

@@ -12,6 +12,7 @@
 #include "sound/devices/NamedCase.h"
 #include "sound/devices/SynthOutput.h"
 #include "sound/devices/TestSynth.h"
+#include "support/FakeTime.h"
 #include "support/TempFolder.h"
 
 namespace rollavox {
@@ -300,6 +301,88 @@ TEST(SynthLatency, BufferIsShort) {
     ASSERT_EQ(synth.Open(), midi_result::kOk);
     EXPECT_GT(synth.latencyMs(), 0.0);
     EXPECT_LE(synth.latencyMs(), 12.0);
+}
+
+// On the sound's own clock: offline, each Render is a period that starts when the test's clock
+// says, so a step's note must sound exactly as if sent at once at the block edge nearest its due
+// time plus the latency, whenever the step was handled.
+class SynthOnItsClock : public ::testing::Test {
+  protected:
+    static constexpr int kPeriod = 256;
+
+    void SetUp() override { ASSERT_EQ(synth_.Open(), midi_result::kOk) << "needs " << kTimGM6mb; }
+
+    // The next `count` periods, each asked for at its frames' time.
+    void Periods(int count) {
+        for (int i = 0; i < count; ++i) {
+            time_.Set(Nanoseconds(std::llround(1e9 * frames_ / synth_.sampleRate())));
+            const std::vector<float> period = MonoMix(synth_.Render(kPeriod));
+            sound_.insert(sound_.end(), period.begin(), period.end());
+            frames_ += kPeriod;
+        }
+    }
+    Nanoseconds At(double ms) const {
+        return std::chrono::duration_cast<Nanoseconds>(
+            std::chrono::duration<double, std::milli>(ms));
+    }
+    // The same chord sent at once to a fresh synth at `frame`, rendered as long as ours.
+    std::vector<float> SentAtOnceAt(int frame, const std::vector<int>& notes) const {
+        SynthOutput reference{OfflineTimGM6mb()};
+        EXPECT_EQ(reference.Open(), midi_result::kOk);
+        std::vector<float> sound = MonoMix(reference.Render(frame));
+        for (int note : notes) {
+            reference.SendShort(NoteOn(note));
+        }
+        const std::vector<float> rest =
+            MonoMix(reference.Render(static_cast<int>(sound_.size()) - frame));
+        sound.insert(sound.end(), rest.begin(), rest.end());
+        return sound;
+    }
+
+    rollavox::testing::FakeClock time_;
+    SynthOutput synth_{SynthOptions{{kTimGM6mb}, true, &time_}};
+    std::vector<float> sound_;
+    int frames_ = 0;
+};
+
+double LargestDifference(const std::vector<float>& a, const std::vector<float>& b) {
+    EXPECT_EQ(a.size(), b.size());
+    double largest = 0.0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        largest = std::max(largest, static_cast<double>(std::abs(a[i] - b[i])));
+    }
+    return largest;
+}
+
+TEST_F(SynthOnItsClock, AStepsChordSoundsTogetherTheLatencyAfterItsDueTime) {
+    Periods(1);
+    time_.Set(At(4.0));  // the step fell due at 1 ms and is handled 3 ms late
+    for (int note : {60, 64, 67}) {
+        ASSERT_EQ(synth_.SendShortAt(NoteOn(note), At(1.0)), midi_result::kOk);
+    }
+    Periods(8);
+    const double frame =
+        (1.0 + std::chrono::duration<double, std::milli>(synth_.stepLatency()).count()) *
+        synth_.sampleRate() / 1000.0;
+    const int edge = static_cast<int>(std::lround(frame / 64.0)) * 64;
+    EXPECT_LT(LargestDifference(sound_, SentAtOnceAt(edge, {60, 64, 67})), 1e-6);
+}
+
+TEST_F(SynthOnItsClock, AStepHandledAfterItsSoundingTimeSoundsFromTheNextPeriod) {
+    Periods(10);
+    time_.Set(At(58.0));
+    ASSERT_EQ(synth_.SendShortAt(NoteOn(60), At(10.0)), midi_result::kOk);
+    Periods(4);
+    EXPECT_LT(LargestDifference(sound_, SentAtOnceAt(10 * kPeriod, {60})), 1e-6);
+}
+
+TEST_F(SynthOnItsClock, ANoteOffSentAtOnceDoesNotOvertakeTheStepsNoteOn) {
+    Periods(1);
+    ASSERT_EQ(synth_.SendShortAt(NoteOn(60), At(2.0)), midi_result::kOk);
+    ASSERT_EQ(synth_.SendShort(NoteOff(60)), midi_result::kOk);
+    ASSERT_EQ(synth_.SendShort(Controller(120, 0)), midi_result::kOk);  // all sound off
+    Periods(40);
+    EXPECT_LT(Rms(std::span(sound_).last(kPeriod)), 1e-4);  // a held note would be ~0.05
 }
 
 }  // namespace
