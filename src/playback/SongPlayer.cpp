@@ -11,7 +11,7 @@ SongPlayer::SongPlayer(SongPlayerParts parts, SongPlayerTimers timers)
       sequencer_(SequencerParts{parts_.roll, parts_.state, parts_.midi, parts_.tone, clock_,
                                 parts_.lyrics, parts_.keys, parts_.os, parts_.pumpEvents},
                  timers.tail) {
-    clock_.SetTickHandler([this](StepMode mode) { Tick(mode); });
+    clock_.SetTickHandler([this](StepMode mode, int passedOver) { Tick(mode, passedOver); });
     resumeTimer_.SetHandler([this] { Resume(); });
     ShowSituation(situation_);
 }
@@ -21,8 +21,8 @@ void SongPlayer::ShowSituation(TransportSituation situation) {
     parts_.labels.ShowEnabledLabels(EnabledLabels(situation));
 }
 
-void SongPlayer::Tick(StepMode mode) {
-    if (sequencer_.Tick(mode) == StepResult::SongEnded) {
+void SongPlayer::Tick(StepMode mode, int stepsPassedOver) {
+    if (sequencer_.Tick(mode, stepsPassedOver) == StepResult::SongEnded) {
         FinishSong();
     }
 }

@@ -40,6 +40,9 @@ int RecordingMidiBackend::Close() {
 }
 
 int RecordingMidiBackend::SendShort(std::uint32_t message) {
+    if (beforeShort) {
+        beforeShort();
+    }
     if (!open_) {
         return midi_result::kInvalidHandle;
     }
