@@ -1,13 +1,16 @@
-// Costs that must not grow with the roll or the key map: one step of playback, one read, and
-// the whole-map key map operations.
+// Costs that must not grow with the roll, the key map, the song folder or the words: one step of
+// playback, one read, the whole-map key map operations, a key press beside many songs and the
+// words line of a step far down a long text.
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <thread>
 
 #include "Figures.h"
 #include "RollFiles.h"
 #include "keymap/KeyCodes.h"
 #include "keymap/KeyMapFile.h"
+#include "lyrics/LyricsText.h"
 #include "playback/StepSequencer.h"
 #include "sound/RecordingMidiBackend.h"
 #include "sound/RecordingToneOut.h"
@@ -48,7 +51,7 @@ struct Player {
     }
     void Tick(int n) {
         state.currentStep = n % (length - 2);
-        sequencer.Tick(StepMode::Accompaniment);
+        sequencer.Tick(StepMode::Accompaniment, 0);
         if (backend.events().size() > 100000) {
             backend.ClearEvents();
         }
@@ -136,6 +139,41 @@ void RestoreAllKeys(benchmark::State& bench) {
 }
 BENCHMARK(RestoreAllKeys)->Unit(benchmark::kMillisecond);
 
+// A key press reads all eight entries of its key from a map spelt "keymap.ini", alone in its
+// folder or beside 5,000 songs.
+void KeyPress(benchmark::State& bench) {
+    const auto folder = BenchFolder() / ("press-" + std::to_string(bench.range(0)));
+    std::filesystem::create_directories(folder);
+    for (int n = 0; n < bench.range(0); ++n) {
+        std::ofstream(folder / ("song" + std::to_string(n) + ".rvx"));
+    }
+    std::ofstream(folder / "keymap.ini") << "[Q]\r\n1=60\r\n2=64\r\n3=67\r\n";
+    // A folder is trusted to stay as it was once it has been still for a moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ProfileStore store;
+    KeyMapFile keyMap(store, folder);
+    for (auto _ : bench) {
+        for (int entry = 1; entry <= kKeyEntries; ++entry) {
+            benchmark::DoNotOptimize(keyMap.ReadKeyEntry("Q", entry));
+        }
+    }
+}
+BENCHMARK(KeyPress)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// The lyrics box finds the words line a step highlights in the text of the longest roll.
+void WordsLineLookup(benchmark::State& bench) {
+    std::string text = "Title\r\n";
+    for (int n = 0; n <= kLongestRoll; ++n) {
+        text += "words of line " + std::to_string(n) + "\r\n";
+    }
+    const LyricsLines lines(text);
+    const int line = static_cast<int>(bench.range(0));
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(lines.WordsLine(line));
+    }
+}
+BENCHMARK(WordsLineLookup)->Arg(1)->Arg(32000);
+
 // Keeps each run's time per iteration, in nanoseconds, by name.
 class Collector final : public benchmark::ConsoleReporter {
   public:
@@ -170,6 +208,13 @@ int main(int argc, char** argv) {
                       "<=", 1.2);
     ok &= PrintFigure("clear-all-keys", ns["ClearAllKeys"] / 1e6, "ms", "<=", 50);
     ok &= PrintFigure("restore-all-keys", ns["RestoreAllKeys"] / 1e6, "ms", "<=", 50);
+    PrintInfo("key-press-alone", ns["KeyPress/0"] / 1000, "us");
+    PrintInfo("key-press-beside-5000-songs", ns["KeyPress/5000"] / 1000, "us");
+    ok &= PrintFigure("key-press-ratio", ns["KeyPress/5000"] / ns["KeyPress/0"], "x", "<=", 1.2);
+    PrintInfo("words-line-1", ns["WordsLineLookup/1"], "ns");
+    PrintInfo("words-line-32000", ns["WordsLineLookup/32000"], "ns");
+    ok &= PrintFigure("words-line-ratio", ns["WordsLineLookup/32000"] / ns["WordsLineLookup/1"],
+                      "x", "<=", 1.2);
     std::filesystem::remove_all(std::filesystem::temp_directory_path() / "rollavox-bench");
     return ok ? 0 : 1;
 }

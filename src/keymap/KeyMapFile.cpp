@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "keymap/KeyCodes.h"
-#include "platform/FindFile.h"
 
 namespace rollavox {
 namespace {
@@ -30,15 +29,10 @@ void AppendClear(const std::string& name, std::vector<ProfileWrite>& writes) {
 }  // namespace
 
 KeyMapFile::KeyMapFile(ProfileStore& store, KeyMapPlace place)
-    : store_(store), place_(std::move(place)) {}
-
-std::filesystem::path KeyMapFile::keyMapPath() const {
-    return FindFileIgnoringCase(place_.folder, "KeyMap.ini");
-}
-
-std::filesystem::path KeyMapFile::defaultPath() const {
-    return FindFileIgnoringCase(place_.defaultFolder, "default");
-}
+    : store_(store),
+      readOnly_(place.readOnly),
+      keyMap_(std::move(place.folder), "KeyMap.ini"),
+      default_(std::move(place.defaultFolder), "default") {}
 
 int KeyMapFile::ReadKeyEntry(const std::string& name, int entry) {
     return ReadNote(store_, keyMapPath(), name, entry);
@@ -91,7 +85,7 @@ bool KeyMapFile::RestoreAllKeys() {
 }
 
 bool KeyMapFile::Write(const std::vector<ProfileWrite>& writes) {
-    return !place_.readOnly && store_.WriteStrings(keyMapPath(), writes);
+    return !readOnly_ && store_.WriteStrings(keyMapPath(), writes);
 }
 
 std::array<std::string, kKeyEntries> KeyMapFile::FormatKeyEntries(const std::string& name) {

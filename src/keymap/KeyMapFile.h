@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/FindFile.h"
 #include "profile/ProfileStore.h"
 
 namespace rollavox {
@@ -19,8 +20,8 @@ struct KeyMapPlace {
 };
 
 // The key map: "KeyMap.ini", one section a computer key, entries "1".."8" each a MIDI note.
-// Nothing is held in memory: every operation goes to the file, so an edit is heard on the next
-// key press.
+// No entry is held in memory: every operation goes to the file, so an edit is heard on the next
+// key press. Only where the file lies is remembered, until its folder changes.
 class KeyMapFile {
   public:
     KeyMapFile(ProfileStore& store, KeyMapPlace place);
@@ -47,15 +48,17 @@ class KeyMapFile {
     // "1 = 60" ... "8 = none".
     std::array<std::string, kKeyEntries> FormatKeyEntries(const std::string& name);
 
-    std::filesystem::path keyMapPath() const;
-    std::filesystem::path defaultPath() const;
+    std::filesystem::path keyMapPath() { return keyMap_.Path(); }
+    std::filesystem::path defaultPath() { return default_.Path(); }
 
   private:
     void AppendRestore(const std::string& name, std::vector<ProfileWrite>& writes);
     bool Write(const std::vector<ProfileWrite>& writes);
 
     ProfileStore& store_;
-    KeyMapPlace place_;
+    bool readOnly_;
+    FileInFolder keyMap_;
+    FileInFolder default_;
 };
 
 }  // namespace rollavox

@@ -40,37 +40,39 @@ std::string BuildLyricsText(SongRoll& roll) {
     return text;
 }
 
-std::optional<TextSelection> LocateBoxLine(std::string_view text, int boxLine) {
-    if (boxLine < 0) {
-        return std::nullopt;
-    }
+LyricsLines::LyricsLines(std::string_view text) {
     int start = 0;
     std::size_t from = 0;
-    for (int line = 0;; ++line) {
+    for (;;) {
         const std::size_t end = text.find_first_of(kLineEnd, from);
         const std::string_view content =
             text.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
         const int length = Utf16Length(content);
         if (end == std::string_view::npos) {
-            if (line == boxLine && !content.empty()) {
-                return TextSelection{start, length};
+            if (!content.empty()) {
+                lines_.push_back({start, length});
             }
-            return std::nullopt;
+            return;
         }
-        if (line == boxLine) {
-            return TextSelection{start, length + 1};
-        }
+        lines_.push_back({start, length + 1});
         start += length + 1;
         const bool crLf = text.compare(end, kLineEnd.size(), kLineEnd) == 0;
         from = end + (crLf ? kLineEnd.size() : 1);
     }
 }
 
-std::optional<TextSelection> LocateWordsLine(std::string_view text, int wordsLine) {
+std::optional<TextSelection> LyricsLines::BoxLine(int boxLine) const {
+    if (boxLine < 0 || static_cast<std::size_t>(boxLine) >= lines_.size()) {
+        return std::nullopt;
+    }
+    return lines_[static_cast<std::size_t>(boxLine)];
+}
+
+std::optional<TextSelection> LyricsLines::WordsLine(int wordsLine) const {
     if (wordsLine < 0) {
         return std::nullopt;
     }
-    return LocateBoxLine(text, wordsLine + 1);
+    return BoxLine(wordsLine + 1);
 }
 
 }  // namespace rollavox

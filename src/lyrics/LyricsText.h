@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rollavox {
 
@@ -24,12 +25,22 @@ struct TextSelection {
     bool operator==(const TextSelection&) const = default;
 };
 
-// Box line n of text (the title is line 0) together with its line end; a last line without a
-// line end is selected to the end of the text. Nothing for a number that names no line: the
-// empty rest after the final line end is not a line.
-std::optional<TextSelection> LocateBoxLine(std::string_view text, int boxLine);
+// Where each line of a text lies, found once so that a line is looked up by its number.
+class LyricsLines {
+  public:
+    LyricsLines() = default;
+    explicit LyricsLines(std::string_view text);
 
-// Words line n, which is box line n + 1; nothing for a negative n, which names no words line.
-std::optional<TextSelection> LocateWordsLine(std::string_view text, int wordsLine);
+    // Box line n of the text (the title is line 0) together with its line end; a last line
+    // without a line end is selected to the end of the text. Nothing for a number that names
+    // no line: the empty rest after the final line end is not a line.
+    std::optional<TextSelection> BoxLine(int boxLine) const;
+    // Words line n, which is box line n + 1; nothing for a negative n, which names no words
+    // line.
+    std::optional<TextSelection> WordsLine(int wordsLine) const;
+
+  private:
+    std::vector<TextSelection> lines_;
+};
 
 }  // namespace rollavox

@@ -12,7 +12,7 @@ SongPlayer::SongPlayer(SongPlayerParts parts, SongPlayerTimers timers)
           SequencerParts{parts_.roll, parts_.state, parts_.midi, parts_.tone, clock_, parts_.lyrics,
                          parts_.keys, parts_.os, [this] { PumpEventsUntimed(); }},
           timers.tail) {
-    clock_.SetTickHandler([this](StepMode mode) { Tick(mode); });
+    clock_.SetTickHandler([this](StepMode mode, int passedOver) { Tick(mode, passedOver); });
     resumeTimer_.SetHandler([this] { Resume(); });
     ShowSituation(situation_);
 }
@@ -22,9 +22,9 @@ void SongPlayer::ShowSituation(TransportSituation situation) {
     parts_.labels.ShowEnabledLabels(EnabledLabels(situation));
 }
 
-void SongPlayer::Tick(StepMode mode) {
+void SongPlayer::Tick(StepMode mode, int stepsPassedOver) {
     parts_.midi.SetStepTime(clock_.dueTime());
-    const StepResult result = sequencer_.Tick(mode);
+    const StepResult result = sequencer_.Tick(mode, stepsPassedOver);
     parts_.midi.SetStepTime(std::nullopt);
     if (result == StepResult::SongEnded) {
         FinishSong();

@@ -80,7 +80,7 @@ class SongPlayer {
     int intervalMs() const { return clock_.intervalMs(); }
 
   private:
-    void Tick(StepMode mode);
+    void Tick(StepMode mode, int stepsPassedOver);
     void PumpEventsUntimed();
     void FinishSong();
     // The step interval: the roll's "Tempo" plus the tempo offset, read anew.

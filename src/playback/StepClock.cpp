@@ -1,6 +1,7 @@
 #include "playback/StepClock.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace rollavox {
 
@@ -16,11 +17,11 @@ void StepClock::SetIntervalMs(long long intervalMs) {
         return;
     }
     if (mode_) {
-        // Re-anchor at the last tick so the next one comes one new interval after it.
+        // Re-anchor at the last tick's time so the next one comes one new interval after it.
         anchor_ += firedSlot_ * Interval();
-        armedSlot_ = firedSlot_ = 0;
+        firedSlot_ = 0;
         intervalMs_ = held;
-        ArmNextAfter(clock_.Now());
+        ArmNext();
     } else {
         intervalMs_ = held;
     }
@@ -30,8 +31,8 @@ void StepClock::Start(StepMode mode) {
     mode_ = mode;
     ++generation_;
     anchor_ = clock_.Now();
-    armedSlot_ = firedSlot_ = 0;
-    ArmNextAfter(anchor_);
+    firedSlot_ = 0;
+    ArmNext();
 }
 
 void StepClock::Stop() {
@@ -43,35 +44,32 @@ void StepClock::Stop() {
     timer_.Cancel();
 }
 
-void StepClock::ArmNextAfter(Nanoseconds now) {
-    std::int64_t next = firedSlot_ + 1;
-    const Nanoseconds interval = Interval();
-    const Nanoseconds lateness = now - (anchor_ + next * interval);
-    if (lateness > interval / 2) {
-        next += (lateness - interval / 2 + interval - Nanoseconds(1)) / interval;
-    }
-    armedSlot_ = next;
-    timer_.ArmAt(anchor_ + next * interval);
+void StepClock::ArmNext() {
+    timer_.ArmAt(anchor_ + (firedSlot_ + 1) * Interval());
+}
+
+std::int64_t StepClock::SlotsToPassOver(Nanoseconds now) const {
+    const Nanoseconds behind = now - (anchor_ + (firedSlot_ + 1) * Interval());
+    return behind > kLongestCatchUp ? behind / Interval() : 0;
 }
 
 void StepClock::OnTimer() {
-    if (!mode_) {
+    if (!mode_ || inTick_) {
+        // A tick that falls due while an earlier one handles window events waits for it: the
+        // earlier one arms the timer again when it is done, and a slot already due plays then.
         return;
     }
-    firedSlot_ = armedSlot_;
-    if (inTick_) {
-        // An earlier tick is still handling window events: this one gives up its slot.
-        ArmNextAfter(clock_.Now());
-        return;
-    }
-    const std::uint64_t run = generation_;
+    const std::int64_t passedOver = SlotsToPassOver(clock_.Now());
+    firedSlot_ += passedOver + 1;
     inTick_ = true;
     if (handler_) {
-        handler_(*mode_);
+        handler_(*mode_, static_cast<int>(
+                             std::min<std::int64_t>(passedOver, std::numeric_limits<int>::max())));
     }
     inTick_ = false;
-    if (IsCurrentRun(run)) {
-        ArmNextAfter(clock_.Now());
+    // The handler may have stopped the run, or started a new one that is armed already.
+    if (mode_) {
+        ArmNext();
     }
 }
 

@@ -18,10 +18,14 @@ StepSequencer::StepSequencer(SequencerParts parts, OneShotTimer& tailTimer)
     tailTimer_.SetHandler([this] { OnTailTimer(); });
 }
 
-StepResult StepSequencer::Tick(StepMode mode) {
+StepResult StepSequencer::Tick(StepMode mode, int stepsPassedOver) {
     run_ = parts_.clock.generation();
     // The one place where a step chooses its output.
     const bool speaker = parts_.state.pcSpeakerMode;
+    if (speaker && parts_.os.WindowsPlatform() != OsVersion::kSpeakerFamily) {
+        return StepResult::SongGoesOn;
+    }
+    PassOver(mode, speaker, stepsPassedOver);
     switch (mode) {
         case StepMode::Accompaniment:
             return speaker ? SpeakerAccompanimentTick() : AccompanimentTick();
@@ -36,23 +40,42 @@ void StepSequencer::CancelTail() {
     tail_.clear();
 }
 
-bool StepSequencer::PumpEvents() {
-    if (parts_.pumpEvents) {
-        parts_.pumpEvents();
+void StepSequencer::PassOver(StepMode mode, bool speaker, int steps) {
+    PlaybackState& state = parts_.state;
+    if (steps <= 0 || AtSongEnd()) {
+        return;
     }
-    return parts_.clock.IsCurrentRun(run_);
+    UnlightStepKeys(state.currentStep);
+    for (int n = 0; n < steps && !AtSongEnd(); ++n) {
+        const int s = state.currentStep;
+        if (!speaker) {
+            ApplyStepVolume(s);
+        }
+        state.currentStep = s + 1;
+        ShowStepLyric(s + 2);
+        if (mode == StepMode::Accompaniment) {
+            if (!speaker && parts_.roll.StepNoteCode(s + 1, 1) != kAbsent) {
+                ExpireNotes();
+            }
+        } else if (parts_.roll.StepMelodyCode(s + 1) != kAbsent) {
+            // The melody note sounding would have ended here; the one passed over never began.
+            if (speaker) {
+                parts_.tone.StopTone();
+            } else {
+                EndPreviousMelodyNote();
+                state.lastNoteStep = 0;
+            }
+        }
+    }
 }
 
-bool StepSequencer::UnlightStepKeys(int step) {
+void StepSequencer::UnlightStepKeys(int step) {
     if (step <= 0) {
-        return true;
+        return;
     }
-    const auto read = parts_.roll.ReadStepNotes(
-        step, [this] { return PumpEvents(); },
-        [this](int key, int code) {
-            parts_.keys.UnlightKey(NoteOfCode(code + litShifts_.ShiftOf(key)));
-        });
-    return read.has_value();
+    parts_.roll.ReadStepNotes(
+        step, [] { return true; },
+        [this](int, int code) { parts_.keys.UnlightKey(NoteOfCode(code + litShift_)); });
 }
 
 void StepSequencer::ApplyStepVolume(int step) {
@@ -68,6 +91,19 @@ void StepSequencer::ShowStepLyric(int step) {
         parts_.lyrics.ScrollLyrics();
         parts_.lyrics.HighlightWordsLine(line);
     }
+}
+
+bool StepSequencer::ShowStepAndPump(int leftStep, const std::vector<int>& litNotes) {
+    UnlightStepKeys(leftStep);
+    litShift_ = parts_.state.transpose;
+    for (const int note : litNotes) {
+        parts_.keys.LightKey(note);
+    }
+    ShowStepLyric(leftStep + 2);
+    if (parts_.pumpEvents) {
+        parts_.pumpEvents();
+    }
+    return parts_.clock.IsCurrentRun(run_);
 }
 
 void StepSequencer::ExpireNotes() {
@@ -92,25 +128,21 @@ void StepSequencer::EndPreviousMelodyNote() {
     }
 }
 
-bool StepSequencer::AdvanceStep(bool applyVolume) {
+int StepSequencer::AdvanceStep(bool applyVolume) {
     PlaybackState& state = parts_.state;
     const int s = state.currentStep;
-    if (!UnlightStepKeys(s)) {
-        return false;
-    }
     if (applyVolume) {
         ApplyStepVolume(s);
     }
     state.currentStep = s + 1;
-    litShifts_.BeginStep(state.transpose);
-    return true;
+    return s;
 }
 
 bool StepSequencer::AtSongEnd() {
     return parts_.state.currentStep >= parts_.roll.SongLength();
 }
 
-void StepSequencer::StartNote(int key, int code) {
+void StepSequencer::StartNote(int code, std::vector<int>& litNotes) {
     PlaybackState& state = parts_.state;
     const int note = Shifted(code);
     if (code <= 0 || note < 1) {
@@ -118,31 +150,22 @@ void StepSequencer::StartNote(int key, int code) {
     }
     state.soundingNotes[note] = {state.currentStep, LengthOfCode(code), true, ++notesStarted_};
     parts_.midi.NoteOn(note);
-    parts_.keys.LightKey(note);
-    litShifts_.KeyLit(key, state.transpose);
+    litNotes.push_back(note);
 }
 
 StepResult StepSequencer::AccompanimentTick() {
     PlaybackState& state = parts_.state;
-    const int s = state.currentStep;
-    if (!AdvanceStep(true)) {
-        return StepResult::SongGoesOn;
-    }
-    ShowStepLyric(s + 2);
-
-    if (parts_.roll.StepNoteCode(s + 1, 1) != kAbsent) {
+    const int s = AdvanceStep(true);
+    std::vector<int> lit;
+    if (parts_.roll.StepNoteCode(state.currentStep, 1) != kAbsent) {
         ExpireNotes();
         state.lastNoteStep = state.currentStep;
         lastNoteShift_ = state.transpose;
-        const auto read = parts_.roll.ReadStepNotes(
-            state.currentStep, [this] { return PumpEvents(); },
-            [this](int key, int code) { StartNote(key, code); });
-        if (!read) {
-            return StepResult::SongGoesOn;
-        }
+        parts_.roll.ReadStepNotes(
+            state.currentStep, [] { return true; }, [&](int, int code) { StartNote(code, lit); });
     }
 
-    if (!AtSongEnd()) {
+    if (!ShowStepAndPump(s, lit) || !AtSongEnd()) {
         return StepResult::SongGoesOn;
     }
     ScheduleTail(state.currentStep);
@@ -151,25 +174,19 @@ StepResult StepSequencer::AccompanimentTick() {
 
 StepResult StepSequencer::MelodyTick() {
     PlaybackState& state = parts_.state;
-    const int s = state.currentStep;
-    if (!AdvanceStep(true)) {
-        return StepResult::SongGoesOn;
-    }
-    ShowStepLyric(s + 2);
-
-    if (parts_.roll.StepMelodyCode(s + 1) != kAbsent) {
+    const int s = AdvanceStep(true);
+    std::vector<int> lit;
+    const int code = parts_.roll.StepMelodyCode(state.currentStep);
+    if (code != kAbsent) {
         EndPreviousMelodyNote();
         state.lastNoteStep = state.currentStep;
         lastNoteShift_ = state.transpose;
-    }
-    const int code = parts_.roll.StepMelodyCode(state.currentStep);
-    if (code != kAbsent) {
         const int note = Shifted(code);
         parts_.midi.NoteOn(note);
-        parts_.keys.LightKey(note);
+        lit.push_back(note);
     }
 
-    if (!AtSongEnd()) {
+    if (!ShowStepAndPump(s, lit) || !AtSongEnd()) {
         return StepResult::SongGoesOn;
     }
     parts_.midi.AllNotesOff();
@@ -177,30 +194,19 @@ StepResult StepSequencer::MelodyTick() {
 }
 
 StepResult StepSequencer::SpeakerAccompanimentTick() {
-    if (parts_.os.WindowsPlatform() != OsVersion::kSpeakerFamily) {
-        return StepResult::SongGoesOn;
-    }
     PlaybackState& state = parts_.state;
-    const int s = state.currentStep;
-    if (!AdvanceStep(false)) {
-        return StepResult::SongGoesOn;
-    }
-    ShowStepLyric(s + 2);
-
+    const int s = AdvanceStep(false);
     // The speaker plays one tone: the last numbered note, read again.
-    const auto count = parts_.roll.ReadStepNotes(
-        state.currentStep, [this] { return PumpEvents(); }, [](int, int) {});
-    if (!count) {
-        return StepResult::SongGoesOn;
-    }
-    const int code = parts_.roll.StepNoteCode(state.currentStep, *count);
+    const int count = *parts_.roll.ReadStepNotes(
+        state.currentStep, [] { return true; }, [](int, int) {});
+    std::vector<int> lit;
+    const int code = parts_.roll.StepNoteCode(state.currentStep, count);
     if (code != kAbsent) {
-        parts_.keys.LightKey(Shifted(code));
-        litShifts_.KeyLit(*count, state.transpose);
         SpeakerStepTone(code + state.transpose);
+        lit.push_back(Shifted(code));
     }
 
-    if (!AtSongEnd()) {
+    if (!ShowStepAndPump(s, lit) || !AtSongEnd()) {
         return StepResult::SongGoesOn;
     }
     parts_.tone.StopTone();
@@ -208,27 +214,18 @@ StepResult StepSequencer::SpeakerAccompanimentTick() {
 }
 
 StepResult StepSequencer::SpeakerMelodyTick() {
-    if (parts_.os.WindowsPlatform() != OsVersion::kSpeakerFamily) {
-        return StepResult::SongGoesOn;
-    }
     PlaybackState& state = parts_.state;
-    const int s = state.currentStep;
-    if (!AdvanceStep(false)) {
-        return StepResult::SongGoesOn;
-    }
-    if (parts_.roll.StepMelodyCode(s + 1) != kAbsent) {
-        parts_.tone.StopTone();
-    }
-    ShowStepLyric(s + 2);
-
+    const int s = AdvanceStep(false);
+    std::vector<int> lit;
     const int code = parts_.roll.StepMelodyCode(state.currentStep);
     if (code != kAbsent) {
+        parts_.tone.StopTone();
         const int note = Shifted(code);
-        parts_.keys.LightKey(note);
         parts_.tone.PlayTone(static_cast<float>(NoteToFrequency(note)), kMelodyToneMs);
+        lit.push_back(note);
     }
 
-    if (!AtSongEnd()) {
+    if (!ShowStepAndPump(s, lit) || !AtSongEnd()) {
         return StepResult::SongGoesOn;
     }
     parts_.tone.StopTone();

@@ -6,7 +6,6 @@
 #include "platform/Clock.h"
 #include "platform/OsVersion.h"
 #include "playback/KeyLights.h"
-#include "playback/LitKeyShifts.h"
 #include "playback/LyricsView.h"
 #include "playback/PlaybackState.h"
 #include "playback/SongRoll.h"
@@ -41,28 +40,35 @@ class StepSequencer {
     // tailTimer switches off, after the end of a song, the notes whose length has not yet run.
     StepSequencer(SequencerParts parts, OneShotTimer& tailTimer);
 
-    StepResult Tick(StepMode mode);
+    // Plays one step, after moving on silently by the steps the clock passed over.
+    StepResult Tick(StepMode mode, int stepsPassedOver);
     // The notes still sounding after the end of a song get no note-off from it any more.
     void CancelTail();
 
   private:
+    // A step's sound goes out first, all of it at once; then the keys and the words show it,
+    // then the window events waiting are handled, once.
     StepResult AccompanimentTick();
     StepResult MelodyTick();
     StepResult SpeakerAccompanimentTick();
     StepResult SpeakerMelodyTick();
 
-    // The phases every tick begins with: the previous step's keys dark, its velocity change
-    // (MIDI only), the step counted. False when the tick's run was stopped meanwhile.
-    bool AdvanceStep(bool applyVolume);
+    // The program was held up: the song moves on by the steps passed over without sounding
+    // them. Notes whose length runs out still end, the words keep their place, and the keys
+    // of the step on show go dark.
+    void PassOver(StepMode mode, bool speaker, int steps);
+    // The step counted, after the velocity change of the step left (MIDI only); answers the
+    // step left.
+    int AdvanceStep(bool applyVolume);
     bool AtSongEnd();
-    // Each returns false when the tick's run was stopped while window events were handled;
-    // the tick then ends at once, so no note starts after PAUSE or RESET.
-    bool UnlightStepKeys(int step);
-    bool PumpEvents();
+    void UnlightStepKeys(int step);
+    // False when the tick's run was stopped while window events were handled: the tick then
+    // ends at once, so a song paused or reset on its last step is not ended as well.
+    bool ShowStepAndPump(int leftStep, const std::vector<int>& litNotes);
     void ApplyStepVolume(int step);
     void ShowStepLyric(int step);
     void ExpireNotes();
-    void StartNote(int key, int code);
+    void StartNote(int code, std::vector<int>& litNotes);
     void EndPreviousMelodyNote();
     void SpeakerStepTone(int value);
     void ScheduleTail(int lastStep);
@@ -73,9 +79,9 @@ class StepSequencer {
     SequencerParts parts_;
     OneShotTimer& tailTimer_;
     std::uint64_t run_ = 0;
-    // A change of key in mid-song darkens and silences what was really played: the shift each
-    // key of the step on show was lit with, and the one the notes of lastNoteStep started with.
-    LitKeyShifts litShifts_;
+    // A change of key in mid-song darkens and silences what was really played: the shift the
+    // keys of the step on show were lit with, and the one the notes of lastNoteStep started with.
+    int litShift_ = 0;
     int lastNoteShift_ = 0;
     std::uint64_t notesStarted_ = 0;
 

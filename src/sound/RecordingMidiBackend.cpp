@@ -50,6 +50,9 @@ int RecordingMidiBackend::SendShortAt(std::uint32_t message, Nanoseconds due) {
 }
 
 int RecordingMidiBackend::RecordShort(std::uint32_t message, std::optional<Nanoseconds> due) {
+    if (beforeShort) {
+        beforeShort();
+    }
     if (!open_) {
         return midi_result::kInvalidHandle;
     }

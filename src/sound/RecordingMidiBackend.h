@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,6 +46,8 @@ class RecordingMidiBackend final : public MidiBackend {
     int longResult = 0;
     int resetResult = 0;
     int closeResult = 0;  // a close that fails leaves the device open
+    // Runs before each short message is taken, so a port can fail between two notes of a step.
+    std::function<void()> beforeShort;
 
     const std::vector<Event>& events() const { return events_; }
     void ClearEvents() { events_.clear(); }

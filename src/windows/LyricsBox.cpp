@@ -56,7 +56,7 @@ void LyricsBox::SetSizes(double fontPixels, int caretSize) {
 
 void LyricsBox::SetLyricsText(const std::string& utf8Text) {
     SetText(utf8Text);
-    if (const auto title = LocateBoxLine(text_, 0)) {
+    if (const auto title = lines_.BoxLine(0)) {
         Select(*title);
     }
 }
@@ -68,7 +68,7 @@ void LyricsBox::ShowIdleText() {
 }
 
 void LyricsBox::HighlightWordsLine(int line) {
-    if (const auto selection = LocateWordsLine(text_, line)) {
+    if (const auto selection = lines_.WordsLine(line)) {
         Select(*selection);
     }
 }
@@ -80,7 +80,7 @@ void LyricsBox::ScrollLyrics() {
 }
 
 void LyricsBox::SetText(std::string_view utf8Text) {
-    text_ = utf8Text;
+    lines_ = LyricsLines(utf8Text);
     setPlainText(QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size())));
 }
 

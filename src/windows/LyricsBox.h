@@ -41,7 +41,7 @@ class LyricsBox final : public QPlainTextEdit, public LyricsView {
     void Select(const TextSelection& selection);
     void RedrawCaret();
 
-    std::string text_;  // as given, for finding lines
+    LyricsLines lines_;  // of the text as given
     int caretSize_;
     QTimer blink_;
     bool caretLit_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <chrono>
 #include <string>
@@ -37,11 +38,19 @@ class ProgramDriver {
     std::string Lyrics() const;
     std::string Highlighted() const;
 
-    // Fires the timer at its due time; false when it is not armed.
-    bool Fire(std::string_view timer) { return timers_.Fire(timer); }
+    // Fires the timer at its due time; false when it is not armed. The window events waiting
+    // are handled first, as the event loop does while it waits for a timer.
+    bool Fire(std::string_view timer) {
+        QCoreApplication::processEvents();
+        return timers_.Fire(timer);
+    }
     bool Armed(std::string_view timer) const { return timers_.Armed(timer); }
-    // Lets this much time pass, each timer firing when it falls due.
-    void RunFor(std::chrono::milliseconds time) { timers_.RunUntil(time_.Now() + time); }
+    // Lets this much time pass, each timer firing when it falls due, after the window events
+    // waiting have been handled.
+    void RunFor(std::chrono::milliseconds time) {
+        QCoreApplication::processEvents();
+        timers_.RunUntil(time_.Now() + time);
+    }
     std::chrono::milliseconds Now() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(time_.Now());
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "keymap/KeyMapFile.h"
 #include "profile/AtomicFile.h"
@@ -185,6 +186,42 @@ TEST_F(KeyMapOnDisk, TheDefaultMayLieInAFolderOfItsOwn) {
     EXPECT_EQ(Snapshot(folder.path()), here);
     EXPECT_EQ(Snapshot(elsewhere.path()), there);
     EXPECT_EQ(readOnly.ReadKeyEntry("Q", 2), 52);
+}
+
+// Where the map lies is remembered between presses; whatever happens to the folder between
+// two presses, the next one reads the map that is there then, in any spelling, the exact one
+// first. Each change comes once the folder has been still long enough to be trusted.
+TEST_F(KeyMapOnDisk, APressReadsTheMapThatIsThereThenWhateverItsSpelling) {
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(120)); };
+    const auto mapOf = [](int note) { return "[Q]\r\n1=" + std::to_string(note) + "\r\n"; };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        int note;
+    } steps[] = {
+        {"none yet", [] {}, -1},
+        {"made in another spelling", [&] { folder.Write("keymap.INI", mapOf(60)); }, 60},
+        {"renamed", [&] { fs::rename(folder / "keymap.INI", folder / "KEYMAP.ini"); }, 60},
+        {"the exact name added beside it", [&] { folder.Write("KeyMap.ini", mapOf(61)); }, 61},
+        {"the exact name removed", [&] { fs::remove(folder / "KeyMap.ini"); }, 60},
+        {"replaced by another spelling",
+         [&] {
+             fs::remove(folder / "KEYMAP.ini");
+             folder.Write("Keymap.Ini", mapOf(62));
+         },
+         62},
+        {"removed", [&] { fs::remove(folder / "Keymap.Ini"); }, -1},
+    };
+    for (int n = 0; n < 200; ++n) {
+        folder.Write("song" + std::to_string(n) + ".rvx", "");
+    }
+    for (const auto& step : steps) {
+        settle();
+        step.apply();
+        EXPECT_EQ(keyMap.ReadKeyEntry("Q", 1), step.note) << step.change;
+        settle();
+        EXPECT_EQ(keyMap.ReadKeyEntry("Q", 1), step.note) << step.change << ", settled";
+    }
 }
 
 struct LinkCase {

@@ -59,7 +59,7 @@ struct LocateCase {
 class LocateBoxLineTest : public ::testing::TestWithParam<LocateCase> {};
 
 TEST_P(LocateBoxLineTest, SelectsTheLineAtItsOwnPlace) {
-    EXPECT_EQ(LocateBoxLine(GetParam().text, GetParam().boxLine), GetParam().selection);
+    EXPECT_EQ(LyricsLines(GetParam().text).BoxLine(GetParam().boxLine), GetParam().selection);
 }
 
 constexpr const char* kChorusSong = "Chorus\r\nVerse one\r\nChorus\r\n\r\nVerse two\r\nChorus\r\n";
@@ -88,11 +88,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Words line n sits below the title; -1 is an absent line number, not the title.
 TEST(LocateWordsLine, CountsFromTheLineBelowTheTitle) {
-    EXPECT_EQ(LocateWordsLine(kChorusSong, 0), (TextSelection{7, 10}));
-    EXPECT_EQ(LocateWordsLine(kChorusSong, 1), (TextSelection{17, 7}));
-    EXPECT_EQ(LocateWordsLine(kChorusSong, 4), (TextSelection{35, 7}));
-    EXPECT_EQ(LocateWordsLine(kChorusSong, 5), std::nullopt);
-    EXPECT_EQ(LocateWordsLine(kChorusSong, -1), std::nullopt);
+    const LyricsLines lines(kChorusSong);
+    EXPECT_EQ(lines.WordsLine(0), (TextSelection{7, 10}));
+    EXPECT_EQ(lines.WordsLine(1), (TextSelection{17, 7}));
+    EXPECT_EQ(lines.WordsLine(4), (TextSelection{35, 7}));
+    EXPECT_EQ(lines.WordsLine(5), std::nullopt);
+    EXPECT_EQ(lines.WordsLine(-1), std::nullopt);
+}
+
+// The longest roll's words: every line is found at its place, the last as well as the first.
+TEST(LocateWordsLine, FindsTheFirstAndLastOfThirtyTwoThousandLines) {
+    std::string text = "Title\r\n";
+    for (int n = 0; n <= 32766; ++n) {
+        text += (n % 2 == 0 ? "ab" : "\u00E9") + std::string("\r\n");
+    }
+    const LyricsLines lines(text);
+    EXPECT_EQ(lines.WordsLine(0), (TextSelection{6, 3}));
+    EXPECT_EQ(lines.WordsLine(1), (TextSelection{9, 2}));
+    EXPECT_EQ(lines.WordsLine(32766), (TextSelection{6 + 16383 * 5, 3}));
+    EXPECT_EQ(lines.WordsLine(32767), std::nullopt);
+    EXPECT_EQ(lines.BoxLine(32767), (TextSelection{6 + 16383 * 5, 3}));
 }
 
 }  // namespace

@@ -26,15 +26,15 @@ class FailingPort : public testing::SequencerFixture {
         backend.longResult = midi_result::kError;
         backend.resetResult = midi_result::kError;
     }
-    // The port vanishes once `count` note-ons have gone out; the check runs before every
-    // note of a chord, so the failure can fall between two notes of one step.
+    // The port vanishes once `count` note-ons have gone out, between two notes of one step
+    // when that is where the count falls.
     void VanishAfterNotesOn(int count) {
-        onPump = [this, count] {
+        backend.beforeShort = [this, count] {
             if (NotesOn() >= count) {
                 PortVanishes();
             }
         };
-        onPump();
+        backend.beforeShort();
     }
     int NotesOn() const {
         int on = 0;

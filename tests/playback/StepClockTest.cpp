@@ -14,9 +14,10 @@ using testing::milliseconds;
 class StepClockTest : public ::testing::Test {
   protected:
     StepClockTest() {
-        clock.SetTickHandler([this](StepMode mode) {
+        clock.SetTickHandler([this](StepMode mode, int passedOver) {
             ticks.push_back(std::chrono::duration_cast<milliseconds>(time.Now()).count());
             modes.push_back(mode);
+            passed.push_back(passedOver);
             if (onTick) {
                 onTick();
             }
@@ -31,6 +32,7 @@ class StepClockTest : public ::testing::Test {
     StepClock clock{time, timer};
     std::vector<long long> ticks;
     std::vector<StepMode> modes;
+    std::vector<int> passed;
     std::function<void()> onTick;
 };
 
@@ -71,16 +73,51 @@ TEST_F(StepClockTest, DueTimeIsTheSlotOfTheTickBeingHandled) {
     EXPECT_EQ(dues, (std::vector<long long>{1100, 1200, 1250, 1300}));
 }
 
-TEST_F(StepClockTest, ATickLateByMoreThanHalfAStepGivesUpItsSlot) {
-    clock.SetIntervalMs(100);
-    clock.Start(StepMode::Accompaniment);
-    onTick = [this] {
-        if (ticks.size() == 1) {
-            time.Set(milliseconds(260));  // the first tick took 160 ms
-        }
+// The first tick, due at 100 ms, holds the program up until `heldUntil`.
+struct HoldUp {
+    const char* name;
+    long long heldUntil;
+    std::vector<long long> ticks;
+    std::vector<int> passed;
+};
+
+TEST_F(StepClockTest, AHoldUpIsCaughtUpOrPassedOverAndTheTimeIsKept) {
+    const HoldUp cases[] = {
+        // A late step plays at once; the next one keeps its own time.
+        {"late by 60 ms", 260, {100, 260, 300, 400, 500}, {0, 0, 0, 0, 0}},
+        // Under half a second behind, every step missed plays, one after the other.
+        {"behind by 440 ms", 640, {100, 640, 640, 640, 640, 640, 700}, {0, 0, 0, 0, 0, 0, 0}},
+        // A two-second stall: the steps due meanwhile are passed over, the one due now plays.
+        {"stalled for 2 s", 2130, {100, 2130, 2200, 2300}, {0, 19, 0, 0}},
     };
-    RunUntil(450);
-    EXPECT_EQ(ticks, (std::vector<long long>{100, 300, 400}));
+    for (const HoldUp& row : cases) {
+        SCOPED_TRACE(row.name);
+        ticks.clear();
+        passed.clear();
+        clock.SetIntervalMs(100);
+        time.Set(milliseconds(0));
+        clock.Start(StepMode::Accompaniment);
+        onTick = [&] {
+            if (ticks.size() == 1) {
+                time.Set(milliseconds(row.heldUntil));
+            }
+        };
+        RunUntil(row.ticks.back() + 50);
+        clock.Stop();
+        EXPECT_EQ(ticks, row.ticks);
+        EXPECT_EQ(passed, row.passed);
+    }
+}
+
+TEST_F(StepClockTest, AStallEndsOnTheStepDueNowWhateverTheInterval) {
+    // 20 ms steps, the program asleep from 40 ms to 2.5 s: step 125 is due at 2500 ms.
+    clock.SetIntervalMs(20);
+    clock.Start(StepMode::Melody);
+    RunUntil(40);
+    time.Set(milliseconds(2507));
+    RunUntil(2550);
+    EXPECT_EQ(ticks, (std::vector<long long>{20, 40, 2507, 2520, 2540}));
+    EXPECT_EQ(passed, (std::vector<int>{0, 0, 122, 0, 0}));
 }
 
 TEST_F(StepClockTest, StopCancelsAndStartReanchors) {
@@ -105,6 +142,18 @@ TEST_F(StepClockTest, NewIntervalCountsFromTheLastTick) {
     EXPECT_EQ(ticks, (std::vector<long long>{100, 200, 250, 300, 350}));
 }
 
+TEST_F(StepClockTest, ANewIntervalAfterAStallCountsFromTheStepPlayed) {
+    clock.SetIntervalMs(100);
+    clock.Start(StepMode::Accompaniment);
+    RunUntil(100);
+    time.Set(milliseconds(1830));  // asleep: step 18, due at 1800, plays late
+    RunUntil(1830);
+    clock.SetIntervalMs(250);
+    RunUntil(2400);
+    EXPECT_EQ(ticks, (std::vector<long long>{100, 1830, 2050, 2300}));
+    EXPECT_EQ(passed, (std::vector<int>{0, 16, 0, 0}));
+}
+
 TEST_F(StepClockTest, IntervalIsHeldToWhatATimerCanRun) {
     const std::pair<long long, int> cases[] = {{-1, 1},        {0, 1},         {1, 1},
                                                {65535, 65535}, {70000, 65535}, {-5000000000LL, 1}};
@@ -114,7 +163,7 @@ TEST_F(StepClockTest, IntervalIsHeldToWhatATimerCanRun) {
     }
 }
 
-TEST_F(StepClockTest, ATickThatFallsDueDuringAnotherIsSkipped) {
+TEST_F(StepClockTest, ATickThatFallsDueDuringAnotherWaitsForIt) {
     clock.SetIntervalMs(100);
     clock.Start(StepMode::Accompaniment);
     int nested = 0;
@@ -122,7 +171,7 @@ TEST_F(StepClockTest, ATickThatFallsDueDuringAnotherIsSkipped) {
         EXPECT_EQ(nested, 0) << "a tick ran inside another";
         if (ticks.size() == 1) {
             // While the first tick handles events, PAUSE and PLAY restart the clock and its
-            // next slot falls due: it must not run inside this tick.
+            // next slot falls due: it runs once this tick is done, not inside it.
             clock.Stop();
             clock.Start(StepMode::Accompaniment);
             time.Set(milliseconds(205));
@@ -132,7 +181,7 @@ TEST_F(StepClockTest, ATickThatFallsDueDuringAnotherIsSkipped) {
         }
     };
     RunUntil(420);
-    EXPECT_EQ(ticks, (std::vector<long long>{100, 300, 400}));
+    EXPECT_EQ(ticks, (std::vector<long long>{100, 205, 300, 400}));
 }
 
 TEST_F(StepClockTest, GenerationTellsATickThatItsRunWasStopped) {

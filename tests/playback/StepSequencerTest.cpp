@@ -7,6 +7,7 @@ namespace {
 
 using Sequencer = testing::SequencerFixture;
 using Strings = std::vector<std::string>;
+using testing::milliseconds;
 
 TEST_F(Sequencer, PlaysEachStepOnItsTickAndEndsOnTheLast) {
     OpenRoll("[0]\nTempo=250\nLength=3\n[1]\n1=60\n[2]\n1=62\n[3]\n1=64\n2=67\n");
@@ -101,16 +102,16 @@ TEST_F(Sequencer, AChangeOfKeyInMidSongEndsWhatWasReallyPlayed) {
     EXPECT_EQ(keys.lit, (std::set<int>{65}));  // key 60 went dark, not key 63
 }
 
-// The shift changes while the first step's notes are read, after note 48 has started. The
-// accompaniment plays over MIDI or, with the parameter set, on the speaker.
-class ShiftChangedInMidStep : public testing::SequencerFixture,
-                              public ::testing::WithParamInterface<bool> {};
+// The shift changes while the first step is on show, its keys 48 and 60 lit. The accompaniment
+// plays over MIDI or, with the parameter set, on the speaker.
+class ShiftChangedWhileAStepShows : public testing::SequencerFixture,
+                                    public ::testing::WithParamInterface<bool> {};
 
-TEST_P(ShiftChangedInMidStep, KeysGoDarkWithTheShiftTheyWereLitWith) {
+TEST_P(ShiftChangedWhileAStepShows, KeysGoDarkWithTheShiftTheyWereLitWith) {
     OpenRoll("[0]\nTempo=250\nLength=4\n[1]\n1=48\n2=60\n[2]\n1=50\n");
     int pumps = 0;
     onPump = [&] {
-        if (++pumps == 2) {
+        if (++pumps == 1) {
             state.transpose = 2;
         }
     };
@@ -120,7 +121,7 @@ TEST_P(ShiftChangedInMidStep, KeysGoDarkWithTheShiftTheyWereLitWith) {
     EXPECT_EQ(keys.lit, (std::set<int>{52}));
 }
 
-INSTANTIATE_TEST_SUITE_P(AccompanimentModes, ShiftChangedInMidStep, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(AccompanimentModes, ShiftChangedWhileAStepShows, ::testing::Bool(),
                          [](const auto& info) {
                              return std::string(info.param ? "OnTheSpeaker" : "OverMidi");
                          });
@@ -172,19 +173,87 @@ TEST_F(Sequencer, ARollDeletedWhilePlayingEndsOnTheNextTick) {
     EXPECT_EQ(Notes(), (Strings{"100 on 60"}));
 }
 
-TEST_F(Sequencer, ATickStoppedWhileHandlingEventsStartsNoMoreNotes) {
-    OpenRoll("[0]\nTempo=100\nLength=9\n[1]\n1=60\n2=64\n3=67\n");
-    int pumps = 0;
+TEST_F(Sequencer, AStepSendsAllItsSoundBeforeItShowsAndHandlesEventsOnceAfter) {
+    OpenRoll("[0]\nTempo=100\nLength=9\n[1]\n1=60\n2=64\n3=67\n[2]\nL=1\n");
+    const Strings chord{"100 on 60", "100 on 64", "100 on 67"};
+    std::vector<Strings> soundAtEachLight;
+    keys.onLight = [&](int) { soundAtEachLight.push_back(Notes()); };
+    std::vector<std::set<int>> litAtEachPump;
     onPump = [&] {
-        if (++pumps == 2) {
-            player.Halt();  // PAUSE clicked while the step's notes are read
-            state.currentStep = 1;
+        EXPECT_EQ(lyrics.calls, (Strings{"scroll", "line 1"}));
+        litAtEachPump.push_back(keys.lit);
+    };
+    Start(StepMode::Accompaniment);
+    RunUntil(150);
+    EXPECT_EQ(soundAtEachLight, std::vector<Strings>(3, chord));
+    EXPECT_EQ(litAtEachPump, (std::vector<std::set<int>>{{60, 64, 67}}));
+}
+
+TEST_F(Sequencer, APauseWhileTheLastStepHandlesEventsLeavesTheSongPaused) {
+    OpenRoll("[0]\nTempo=100\nLength=2\n[1]\n1=60\n[2]\n1=64\n2=167\n");
+    onPump = [&] {
+        if (state.currentStep == 2) {
+            player.PauseClicked();
+        }
+    };
+    player.PlayClicked();
+    RunUntil(1000);
+    EXPECT_EQ(player.situation(), TransportSituation::Paused);
+    EXPECT_EQ(state.currentStep, 2);
+    EXPECT_FALSE(lyrics.idle);
+    EXPECT_FALSE(tailTimer.due().has_value());  // no note-offs of a song's end follow
+}
+
+// After a two-second stall the steps due meanwhile are passed over: none of their notes start,
+// the notes that ran out meanwhile end, their words show, and the song ends on time.
+TEST_F(Sequencer, AStallPassesOverTheStepsItMissedAndTheSongEndsOnTime) {
+    OpenRoll(
+        "[0]\nTempo=100\nLength=30\n[1]\n1=60\n[2]\n1=462\n[5]\n1=64\n[7]\n1=65\n"
+        "[8]\nL=3\n[25]\n1=67\n");
+    onPump = [&] {
+        if (state.currentStep == 2) {
+            time.Set(milliseconds(2030));  // asleep while step 2 handles its events
         }
     };
     Start(StepMode::Accompaniment);
-    RunUntil(1000);
-    EXPECT_EQ(Notes(), (Strings{"100 on 60"}));
-    EXPECT_EQ(state.currentStep, 1);
+    RunUntil(2030);
+    EXPECT_EQ(state.currentStep, 20);  // the step due at 2000 ms
+    EXPECT_TRUE(keys.lit.empty());     // step 2's key 62 went dark
+    EXPECT_EQ(lyrics.calls, (Strings{"scroll", "line 3"}));
+    RunUntil(2999);
+    EXPECT_FALSE(SongEnded());
+    RunUntil(3000);
+    EXPECT_TRUE(SongEnded());
+    RunUntil(4000);
+    EXPECT_EQ(Notes(), (Strings{"100 on 60", "200 off 60", "200 on 62", "2030 off 62", "2500 on 67",
+                                "3100 off 67"}));
+}
+
+TEST_F(Sequencer, AStallInTheMelodyEndsTheNoteSoundingWhereTheNextWouldHaveStarted) {
+    OpenRoll("[0]\nTempo=100\nLength=30\n[1]\nM=60\n[5]\nM=64\n[20]\nM=67\n[22]\nM=69\n");
+    onPump = [&] {
+        if (state.currentStep == 1) {
+            time.Set(milliseconds(2030));
+        }
+    };
+    Start(StepMode::Melody);
+    RunUntil(2250);
+    EXPECT_EQ(Notes(),
+              (Strings{"100 on 60", "2030 off 60", "2030 on 67", "2200 off 67", "2200 on 69"}));
+}
+
+TEST_F(Sequencer, AStallThatOutlastsTheSongEndsItAtTheFirstTickWithoutItsNotes) {
+    OpenRoll("[0]\nTempo=100\nLength=10\n[1]\n1=60\n[10]\n1=64\n");
+    onPump = [&] {
+        if (state.currentStep == 1) {
+            time.Set(milliseconds(5000));
+        }
+    };
+    Start(StepMode::Accompaniment);
+    RunUntil(5000);
+    EXPECT_TRUE(SongEnded());
+    RunUntil(6000);
+    EXPECT_EQ(Notes(), (Strings{"100 on 60", "5000 off 60"}));
 }
 
 TEST_F(Sequencer, NotesStillSoundingAtTheEndStopWhenTheirLengthHasRun) {

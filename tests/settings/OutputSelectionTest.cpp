@@ -279,12 +279,13 @@ TEST_F(OutputSelectionTest, SpeakerSwitchMovesARunningSongAndKeepsItsPlace) {
 }
 
 // The switch starts the steps anew: the next one sounds on the new output a whole interval after
-// the switch, and one that was handling window events when it came ends at once. Choosing the
-// output already in use moves nothing.
+// the switch; a step that was handling window events when it came has sounded on the old output
+// already. Choosing the output already in use moves nothing.
 TEST_F(OutputSelectionTest, ASwitchedSongStepsOnAWholeIntervalLater) {
     selection.ListDevices();
     selection.SelectDevice(0);
-    OpenRoll("[0]\nTempo=100\nLength=9\n[1]\n1=60\n[2]\n1=62\n2=64\n[3]\n1=65\n[4]\n1=67\n");
+    OpenRoll(
+        "[0]\nTempo=100\nLength=9\n[1]\n1=60\n[2]\n1=62\n2=64\n[3]\n1=65\n[4]\n1=67\n[5]\n1=69\n");
     backend.ClearEvents();
     Start(StepMode::Accompaniment);
     RunUntil(150);
@@ -294,7 +295,7 @@ TEST_F(OutputSelectionTest, ASwitchedSongStepsOnAWholeIntervalLater) {
     RunUntil(400);
     onPump = [this] {
         onPump = nullptr;
-        selection.SwitchToMidi();  // while step 4 darkens step 3's keys
+        selection.SwitchToMidi();  // while step 4 handles its window events
     };
     RunUntil(600);
 
@@ -305,7 +306,7 @@ TEST_F(OutputSelectionTest, ASwitchedSongStepsOnAWholeIntervalLater) {
         }
     }
     EXPECT_EQ(notesOn,
-              (std::vector<std::string>{"100 on 60", "200 on 62", "200 on 64", "550 on 67"}));
+              (std::vector<std::string>{"100 on 60", "200 on 62", "200 on 64", "550 on 69"}));
     std::vector<std::pair<float, long long>> tones;
     for (const auto& call : tone.calls()) {
         if (call.kind == RecordingToneOut::Kind::Play) {
@@ -314,7 +315,8 @@ TEST_F(OutputSelectionTest, ASwitchedSongStepsOnAWholeIntervalLater) {
                 std::chrono::duration_cast<testing::milliseconds>(call.time).count());
         }
     }
-    EXPECT_EQ(tones, (std::vector<std::pair<float, long long>>{{347.0f, 350}}));  // step 3's 65
+    // Steps 3 and 4: 65 and 67.
+    EXPECT_EQ(tones, (std::vector<std::pair<float, long long>>{{347.0f, 350}, {392.0f, 450}}));
 }
 
 TEST_F(OutputSelectionTest, AVanishedPortIsAFailedOpen) {

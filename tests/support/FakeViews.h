@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ class FakeLyricsView final : public LyricsView {
 class FakeKeyLights final : public KeyLights {
   public:
     void LightKey(int note) override {
+        if (onLight) {
+            onLight(note);
+        }
         if (note >= 29 && note <= 88) {
             lit.insert(note);
         }
@@ -46,6 +50,7 @@ class FakeKeyLights final : public KeyLights {
     void UnlightAllKeys() override { lit.clear(); }
 
     std::set<int> lit;
+    std::function<void(int)> onLight;  // sees every call, before the key is lit
 };
 
 // The transport labels' enabled states, as last shown.
