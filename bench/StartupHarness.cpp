@@ -40,7 +40,7 @@ double KeyToNoteOnMs() {
     Application app(AppServices{
         .midiBackend = backend,
         .tone = tone,
-        .platformFamily = OsVersion::kNoSpeakerFamily,
+        .platformFamily = [] { return OsVersion::kNoSpeakerFamily; },
         .files = {.shipped = folder,
                   .shippedSongs = folder,
                   .songFolder = {},

@@ -56,6 +56,10 @@ int SynthOutput::Open() {
     fluid_settings_setint(settings.get(), "audio.period-size", kPeriodSize);
     fluid_settings_setint(settings.get(), "audio.periods", kPeriods);
     fluid_settings_setnum(settings.get(), "synth.gain", kGain * volume_);
+    // Only the samples of the instruments in use are read into memory, as a channel selects
+    // them: a large SoundFont then loads at once and costs little (FluidR3's 141 MB of samples
+    // would otherwise all be read at the start, taking a quarter of a second).
+    fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
     fluid::SynthPtr synth{new_fluid_synth(settings.get())};
     if (!synth) {
         return midi_result::kNoMemory;
