@@ -17,7 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 3;
-constexpr auto kSettleTime = std::chrono::seconds(5);
+constexpr auto kMemoryTime = std::chrono::seconds(5);
+// Idle once the intro tune has ended (about 17 s) and the synthesizer's output has gone quiet.
+constexpr auto kIdleFrom = std::chrono::seconds(22);
 constexpr auto kIdleSpan = std::chrono::seconds(10);
 
 struct SoundFont {
@@ -36,7 +38,7 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// One run: the window, then the memory at five seconds, then the CPU over the next ten.
+// One run: the window, the memory at five seconds, the CPU over ten seconds once it is idle.
 std::optional<RunFigures> Run(const std::vector<std::string>& argv,
                               const std::vector<std::string>& environment) {
     const auto start = Clock::now();
@@ -44,8 +46,9 @@ std::optional<RunFigures> Run(const std::vector<std::string>& argv,
     if (!started) {
         return std::nullopt;
     }
-    std::this_thread::sleep_until(start + kSettleTime);
+    std::this_thread::sleep_until(start + kMemoryTime);
     RunFigures figures{.windowMs = started->windowMs, .memory = MemoryOf(started->pid)};
+    std::this_thread::sleep_until(start + kIdleFrom);
     const double cpuBefore = CpuSecondsOf(started->pid);
     std::this_thread::sleep_for(kIdleSpan);
     const double cpuAfter = CpuSecondsOf(started->pid);
@@ -118,11 +121,13 @@ bool RealProgramFigures(const std::string& program, const std::string& song) {
             "idle-cpu-start-screen-" + name,
             MedianOf(atStart, [](const RunFigures& r) { return r.idleCpuPercent; }), "%", "<=",
             1.5);
-        // A song named at the start opens in the main window, as START and OPEN would.
-        const auto atMain = Runs({program, song}, environment);
+        // A song named at the start opens in the main window, as START and OPEN would. Idle
+        // does not depend on the SoundFont: measured once.
+        const auto atMain = &font == &fonts[0] ? Runs({program, song}, environment)
+                                               : std::vector<RunFigures>{};
         if (!atMain.empty()) {
             ok &= PrintFigure(
-                "idle-cpu-main-window-" + name,
+                "idle-cpu-main-window",
                 MedianOf(atMain, [](const RunFigures& r) { return r.idleCpuPercent; }), "%",
                 "<=", 1.5);
         }

@@ -71,7 +71,7 @@ int SynthOutput::Open() {
     }
     std::unique_ptr<SynthAudio> audio;
     if (!options_.offline) {
-        audio = SynthAudio::Open(settings.get(), synth.get());
+        audio = SynthAudio::Open(settings.get(), synth.get(), options_.silenceBeforeSleep);
         if (!audio) {
             return midi_result::kAllocated;
         }
@@ -107,6 +107,11 @@ int SynthOutput::Close() {
 int SynthOutput::SendShort(std::uint32_t message) {
     if (!synth_) {
         return midi_result::kInvalidHandle;
+    }
+    // Only a note needs the sound; the synth keeps every other change without it.
+    const bool noteOn = (message & 0xF0U) == 0x90U && ((message >> 16U) & 0x7FU) != 0;
+    if (noteOn && audio_) {
+        audio_->Wake();
     }
     return fluid::SendShortMessage(synth_.get(), message);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,8 @@ struct SynthOptions {
     std::vector<std::filesystem::path> soundFonts = DefaultSoundFontCandidates();
     // No audio device at all: the sound exists only as what Render returns.
     bool offline = false;
+    // Silence after which the audio output closes until the next note.
+    std::chrono::milliseconds silenceBeforeSleep = SynthAudio::kSilenceBeforeSleep;
 };
 
 // The built-in synthesizer (device -1): FluidSynth with a General MIDI SoundFont, playing
