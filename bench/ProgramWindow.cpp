@@ -99,8 +99,7 @@ std::optional<StartedProgram> StartAndWaitForWindow(const std::vector<std::strin
             } else if (event.type == MapNotify) {
                 for (Window window : made) {
                     if (WindowPid(x, window) == pid && Viewable(x, window)) {
-                        const std::chrono::duration<double, std::milli> took =
-                            Clock::now() - start;
+                        const std::chrono::duration<double, std::milli> took = Clock::now() - start;
                         return StartedProgram{pid, took.count()};
                     }
                 }

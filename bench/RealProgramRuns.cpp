@@ -110,26 +110,25 @@ bool RealProgramFigures(const std::string& program, const std::string& song) {
         ok &= PrintFigure("startup-to-window-" + name,
                           MedianOf(atStart, [](const RunFigures& r) { return r.windowMs; }), "ms",
                           "<=", 150);
-        ok &= PrintFigure(
-            "resident-memory-" + name,
-            MedianOf(atStart, [](const RunFigures& r) { return r.memory.residentMb; }), "MB",
-            "<=", 60);
+        ok &=
+            PrintFigure("resident-memory-" + name,
+                        MedianOf(atStart, [](const RunFigures& r) { return r.memory.residentMb; }),
+                        "MB", "<=", 60);
         PrintInfo("proportional-memory-" + name,
                   MedianOf(atStart, [](const RunFigures& r) { return r.memory.proportionalMb; }),
                   "MB");
-        ok &= PrintFigure(
-            "idle-cpu-start-screen-" + name,
-            MedianOf(atStart, [](const RunFigures& r) { return r.idleCpuPercent; }), "%", "<=",
-            1.5);
+        ok &= PrintFigure("idle-cpu-start-screen-" + name,
+                          MedianOf(atStart, [](const RunFigures& r) { return r.idleCpuPercent; }),
+                          "%", "<=", 1.5);
         // A song named at the start opens in the main window, as START and OPEN would. Idle
         // does not depend on the SoundFont: measured once.
-        const auto atMain = &font == &fonts[0] ? Runs({program, song}, environment)
-                                               : std::vector<RunFigures>{};
+        const auto atMain =
+            &font == &fonts[0] ? Runs({program, song}, environment) : std::vector<RunFigures>{};
         if (!atMain.empty()) {
-            ok &= PrintFigure(
-                "idle-cpu-main-window",
-                MedianOf(atMain, [](const RunFigures& r) { return r.idleCpuPercent; }), "%",
-                "<=", 1.5);
+            ok &=
+                PrintFigure("idle-cpu-main-window",
+                            MedianOf(atMain, [](const RunFigures& r) { return r.idleCpuPercent; }),
+                            "%", "<=", 1.5);
         }
     }
     std::filesystem::remove_all(home);

@@ -98,8 +98,10 @@ int main(int argc, char** argv) {
     using namespace rollavox::bench;
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    const std::string program = (QCoreApplication::applicationDirPath() + "/rollavox").toStdString();
-    const std::string song = (QCoreApplication::applicationDirPath() + "/AmazingGrace.rvx").toStdString();
+    const std::string program =
+        (QCoreApplication::applicationDirPath() + "/rollavox").toStdString();
+    const std::string song =
+        (QCoreApplication::applicationDirPath() + "/AmazingGrace.rvx").toStdString();
     bool ok = RealProgramFigures(program, song);
     ok &= PrintFigure("key-to-note-on", KeyToNoteOnMs(), "ms", "<=", 0.2);
     return ok ? 0 : 1;

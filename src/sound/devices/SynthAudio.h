@@ -26,9 +26,9 @@ class SynthAudio final : private KeptAudio {
     static constexpr std::chrono::milliseconds kSilenceBeforeSleep{10'000};
 
     // Null when no audio output opens. The settings and the synth must outlive the result.
-    static std::unique_ptr<SynthAudio> Open(fluid_settings_t* settings, fluid_synth_t* synth,
-                                            std::chrono::milliseconds silenceBeforeSleep =
-                                                kSilenceBeforeSleep);
+    static std::unique_ptr<SynthAudio> Open(
+        fluid_settings_t* settings, fluid_synth_t* synth,
+        std::chrono::milliseconds silenceBeforeSleep = kSilenceBeforeSleep);
     ~SynthAudio() override;
     SynthAudio(const SynthAudio&) = delete;
     SynthAudio& operator=(const SynthAudio&) = delete;

@@ -46,10 +46,9 @@ sdl::Device OpenDevice(const sdl::Subsystems& subsystems, int sampleRate, int bu
 
 }  // namespace
 
-SdlAudioOutput::SdlAudioOutput(const sdl::Subsystems& subsystems, int sampleRate,
-                               int bufferFrames, FrameSource& source)
-    : source_(source),
-      device_(OpenDevice(subsystems, sampleRate, bufferFrames, &Callback, this)) {}
+SdlAudioOutput::SdlAudioOutput(const sdl::Subsystems& subsystems, int sampleRate, int bufferFrames,
+                               FrameSource& source)
+    : source_(source), device_(OpenDevice(subsystems, sampleRate, bufferFrames, &Callback, this)) {}
 
 void SdlAudioOutput::Resume() {
     if (ok()) {

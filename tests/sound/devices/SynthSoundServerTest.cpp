@@ -56,8 +56,9 @@ TEST(SynthSoundServer, OutputClosesInSilenceAndANoteOpensItAgain) {
     if (!started.failure.empty()) {
         GTEST_SKIP() << started.failure;
     }
-    SynthOutput synth{SynthOptions{
-        .soundFonts = {devices::testing::kTimGM6mb}, .offline = false, .silenceBeforeSleep = 500ms}};
+    SynthOutput synth{SynthOptions{.soundFonts = {devices::testing::kTimGM6mb},
+                                   .offline = false,
+                                   .silenceBeforeSleep = 500ms}};
     ASSERT_EQ(synth.Open(), midi_result::kOk);
     ASSERT_TRUE(PollFor(kNoticed, [&] { return server.PlayingStreams() == 1; }));
     // Program changes and controllers need no sound.
