@@ -2,20 +2,14 @@
 // measured in a fresh process of the real program; and key press to note-on through the main
 // window's real key handling.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QProcess>
-#include <QTest>
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "Figures.h"
+#include "RealProgramRuns.h"
 #include "app/Application.h"
 #include "app/QtOneShotTimer.h"
-#include "app/RealServices.h"
-#include "app/SingleInstance.h"
 #include "settings/OutputSelection.h"
 #include "sound/RecordingMidiBackend.h"
 #include "sound/RecordingToneOut.h"
@@ -24,43 +18,6 @@ namespace rollavox::bench {
 namespace {
 
 constexpr int kXkbKeycodeOfQ = 24;
-
-double ResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            std::istringstream fields(line.substr(6));
-            double kilobytes = 0;
-            fields >> kilobytes;
-            return kilobytes / 1024.0;
-        }
-    }
-    return -1;
-}
-
-// The real program's start-up; prints "shown <MB> <latency ms>" once the start screen is on
-// the screen.
-int RunChild() {
-    SingleInstance instance;
-    if (!instance.Acquire()) {
-        return 1;
-    }
-    RealServices system;
-    Application app(system.services());
-    if (!app.Start()) {
-        return 1;
-    }
-    QElapsedTimer waited;
-    waited.start();
-    while (!(app.opening().windowHandle() && app.opening().windowHandle()->isExposed()) &&
-           waited.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    std::printf("shown %.1f %.2f\n", ResidentMegabytes(), system.midiBackend().synth().latencyMs());
-    std::fflush(stdout);
-    return 0;
-}
 
 class SilentDialogs final : public Dialogs {
   public:
@@ -83,7 +40,7 @@ double KeyToNoteOnMs() {
     Application app(AppServices{
         .midiBackend = backend,
         .tone = tone,
-        .platformFamily = OsVersion::kNoSpeakerFamily,
+        .platformFamily = [] { return OsVersion::kNoSpeakerFamily; },
         .files = {.shipped = folder,
                   .shippedSongs = folder,
                   .songFolder = {},
@@ -141,36 +98,11 @@ int main(int argc, char** argv) {
     using namespace rollavox::bench;
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    if (argc > 1 && std::string(argv[1]) == "--child") {
-        return RunChild();
-    }
-
-    bool ok = true;
-    std::vector<double> startups;
-    double megabytes = 0;
-    double latency = 0;
-    for (int run = 0; run < 5; ++run) {
-        QProcess child;
-        QElapsedTimer clock;
-        clock.start();
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
-        if (!child.waitForReadyRead(10000)) {
-            std::printf("startup: the program did not show its start screen\n");
-            return 1;
-        }
-        startups.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        std::sscanf(child.readAllStandardOutput().constData(), "shown %lf %lf", &megabytes,
-                    &latency);
-        child.waitForFinished(10000);
-    }
-    std::sort(startups.begin(), startups.end());
-    ok &= PrintFigure("startup-to-start-screen", startups[startups.size() / 2], "ms", "<=", 300);
-    ok &= PrintFigure("startup-resident-memory", megabytes, "MB", "<=", 80);
-    if (latency > 0) {
-        ok &= PrintFigure("synth-key-to-sound", latency, "ms", "<=", 12);
-    } else {
-        std::printf("synth-key-to-sound: no audio output could be opened here\n");
-    }
+    const std::string program =
+        (QCoreApplication::applicationDirPath() + "/rollavox").toStdString();
+    const std::string song =
+        (QCoreApplication::applicationDirPath() + "/AmazingGrace.rvx").toStdString();
+    bool ok = RealProgramFigures(program, song);
     ok &= PrintFigure("key-to-note-on", KeyToNoteOnMs(), "ms", "<=", 0.2);
     return ok ? 0 : 1;
 }

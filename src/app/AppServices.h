@@ -28,7 +28,8 @@ inline constexpr std::string_view kSettingsSave = "settings save";
 struct AppServices {
     MidiBackend& midiBackend;
     ToneOut& tone;
-    int platformFamily;
+    // Asked once, when first needed: OsVersion's family.
+    std::function<int()> platformFamily;
     ProgramFiles files;
     Dialogs& dialogs;
     // The time the program runs on, and the maker of all its timers.

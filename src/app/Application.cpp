@@ -23,6 +23,7 @@ constexpr int kActiveVelocity = 120;
 constexpr int kFirstTestNote = 60;
 constexpr std::chrono::milliseconds kIntroInterval{250};
 constexpr std::chrono::milliseconds kSoundWatchInterval{250};
+constexpr std::chrono::milliseconds kLongestWaitForExposure{2000};
 constexpr const char* kDeviceKey = "Device";
 constexpr const char* kExternal = "External";
 constexpr const char* kInternal = "Internal";
@@ -113,12 +114,40 @@ Application::~Application() {
 }
 
 bool Application::Start() {
-    output_.ListDevices();
+    ShowStartScreen();
+    return OpenDevices();
+}
+
+void Application::StartShowingFirst() {
+    ShowStartScreen();
+    // From the event loop once the window is painted, so that it shows before the devices
+    // take their time; whatever the user does meanwhile meets a closed device, which sends
+    // nothing.
+    QObject::connect(&exposure_, &FirstExposure::happened, &exposure_,
+                     [this] { QTimer::singleShot(0, &piano_, [this] { OpenDevices(); }); });
+    qApp->installEventFilter(&exposure_);
+    // A desktop that never shows the window still gets its sound.
+    QTimer::singleShot(kLongestWaitForExposure, &piano_, [this] { OpenDevices(); });
+}
+
+void Application::ShowStartScreen() {
     if (services_.resetSettings) {
         remembered_.Forget();
     } else {
         remembered_.Load();
     }
+    opening_.show();
+}
+
+bool Application::OpenDevices() {
+    if (std::exchange(devicesOpened_, true)) {
+        return !ended_;
+    }
+    if (ended_) {
+        return false;
+    }
+    // The ports are asked for only when they are needed; asking takes a while.
+    output_.ListMapperOnly();
     output_.SelectDevice(StartDeviceItem());
     if (ended_) {
         return false;
@@ -131,8 +160,8 @@ bool Application::Start() {
     // After the start values, as the user's own changes would come: what was remembered wins.
     remembered_.Restore();
     ShowSynthLatency();
-    opening_.show();
-    if (!state_.pcSpeakerMode) {
+    // Not when a song named at the start has already taken the user to the main window.
+    if (!state_.pcSpeakerMode && opening_.isVisible()) {
         introTicker_.Start(kIntroInterval, [this] { IntroTick(); });
     }
     return true;
@@ -248,9 +277,10 @@ void Application::RememberValues() {
 
 int Application::StartDeviceItem() {
     const auto caption = remembered_.Remembered(kDeviceKey);
-    if (!caption) {
+    if (!caption || *caption == OutputSelection::kMapperCaption) {
         return 0;
     }
+    output_.ListPortsOnce();
     if (const auto item = output_.ItemOf(*caption)) {
         return *item;
     }
@@ -332,6 +362,10 @@ void Application::WirePiano() {
 }
 
 void Application::WireSettings() {
+    QObject::connect(&settings_, &SettingsWindow::devicesMenuOpening, [this] {
+        output_.ListPortsOnce();
+        ShowSynthLatency();
+    });
     QObject::connect(&settings_, &SettingsWindow::deviceChosen, [this](int item) {
         output_.SelectDevice(item);
         ShowSynthLatency();
@@ -391,6 +425,8 @@ void Application::WireOpening() {
     QObject::connect(&opening_, &OpeningWindow::orderFormClicked,
                      [this] { info_.Show(InfoPage::OrderForm, opening_); });
     QObject::connect(&opening_, &OpeningWindow::closing, [this] {
+        // Closed before its devices opened: the program is on its way out, they stay closed.
+        devicesOpened_ = true;
         remembered_.Save();
         introTicker_.Stop();
         midi_.CloseMidiPort();

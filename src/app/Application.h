@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AppServices.h"
+#include "app/FirstExposure.h"
 #include "app/SoundLossNotice.h"
 #include "app/TerminationSignals.h"
 #include "keymap/KeyMapFile.h"
@@ -37,10 +38,14 @@ class Application {
     explicit Application(AppServices services);
     ~Application();
 
-    // The start-up: devices listed, the built-in synthesizer opened, the sound state set, the
-    // start screen shown. False when the program ended during it (a termination signal while
-    // the failed-open question was up).
+    // The start-up at once: the start screen shown, the remembered device or the built-in
+    // synthesizer opened, the sound state set, the intro begun. False when the program ended
+    // during it (a termination signal while the failed-open question was up).
     bool Start();
+    // The same start-up with the devices opened from the event loop once a window of the
+    // program is on the screen, as the program starts: the start screen does not wait for
+    // the synthesizer. A program that ends meanwhile ends as it would anywhere else.
+    void StartShowingFirst();
     // A song named on the command line or by a later copy: the start screen ends as START ends
     // it, a playing song stops as RESET stops it, and the song opens as OPEN opens it, in the
     // main window brought to the front. While the program is ending, only what shows comes to
@@ -68,6 +73,8 @@ class Application {
     const SoundLossNotice& soundLossNotice() const { return soundLossNotice_; }
 
   private:
+    void ShowStartScreen();
+    bool OpenDevices();
     void WirePiano();
     void WireSettings();
     void WireOpening();
@@ -129,12 +136,14 @@ class Application {
     InfoWindows info_;
     OpeningWindow opening_;
     AdWindow ad_;
+    FirstExposure exposure_;
     // Looks at the built-in synthesizer's sound a few times a second; no precise timer needed.
     QTimer soundWatch_;
     SoundLossNotice soundLossNotice_;
     // The window the user last worked in, for a later copy to bring to the front.
     QPointer<QWidget> lastActive_;
     std::optional<std::filesystem::path> pendingSong_;
+    bool devicesOpened_ = false;
     bool ended_ = false;
     int exitCode_ = 0;
 };

@@ -31,8 +31,6 @@ ProgramFiles FindProgramFiles(const std::function<void(const std::string&)>& tel
 RealServices::RealServices() : tone_(OpenToneOut()) {}
 
 AppServices RealServices::services() {
-    // The speaker family is where a tone output can sound at all.
-    const bool toneWorks = tone_->ok();
     const auto tell = [](const std::string& line) { std::cerr << line << '\n'; };
     ProgramFiles files = FindProgramFiles(tell);
     std::vector<SongShelf> shelves{
@@ -41,7 +39,11 @@ AppServices RealServices::services() {
     return AppServices{
         .midiBackend = midiBackend_,
         .tone = *tone_,
-        .platformFamily = toneWorks ? OsVersion::kSpeakerFamily : OsVersion::kNoSpeakerFamily,
+        // The speaker family is where a tone output can sound at all.
+        .platformFamily =
+            [this] {
+                return tone_->ok() ? OsVersion::kSpeakerFamily : OsVersion::kNoSpeakerFamily;
+            },
         .files = std::move(files),
         .dialogs = dialogs_,
         .clock = clock_,

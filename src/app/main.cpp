@@ -43,9 +43,7 @@ int main(int argc, char* argv[]) {
     services.resetSettings = command.resetSettings;
     rollavox::Application app(std::move(services));
     app.EndOn(endSignals);
-    if (!app.Start()) {
-        return app.exitCode();
-    }
+    app.StartShowingFirst();
     if (request.song) {
         app.OpenSong(*request.song);
     }

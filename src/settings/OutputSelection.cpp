@@ -32,9 +32,27 @@ std::string_view WithoutPortNumbers(std::string_view name) {
 
 void OutputSelection::ListDevices() {
     portNames_ = parts_.backend.OutputPortNames();
+    portsListed_ = true;
+    ShowDeviceItems();
+}
+
+void OutputSelection::ListMapperOnly() {
+    ShowDeviceItems();
+}
+
+void OutputSelection::ListPortsOnce() {
+    if (!portsListed_) {
+        ListDevices();
+    }
+}
+
+void OutputSelection::ShowDeviceItems() {
     std::vector<std::string> captions{kMapperCaption};
     captions.insert(captions.end(), portNames_.begin(), portNames_.end());
     parts_.menus.SetDeviceItems(captions);
+    if (deviceSelected_) {
+        parts_.menus.SetDeviceChecked(midiDeviceId_ + 1, true);
+    }
     if (!SpeakerFamily()) {
         parts_.menus.SetInternalSpeakerItemVisible(false);
     }
@@ -67,6 +85,7 @@ std::string OutputSelection::selectedCaption() const {
 void OutputSelection::SelectDevice(int item) {
     parts_.menus.SetDeviceChecked(midiDeviceId_ + 1, false);
     parts_.menus.SetDeviceChecked(item, true);
+    deviceSelected_ = true;
     midiDeviceId_ = item - 1;
     const std::string portName =
         (midiDeviceId_ >= 0 && midiDeviceId_ < deviceCount()) ? portNames_[midiDeviceId_] : "";
@@ -84,6 +103,9 @@ void OutputSelection::SelectDevice(int item) {
 // keys, and may have an external port. Yes only adds the sound settings.
 void OutputSelection::OpenFailed(int result) {
     midiOpenFailed_ = true;
+    if (!SpeakerFamily() && midiDeviceId_ < 0) {
+        ListPortsOnce();
+    }
     // A failed port falls back to silence, not to another port, so the question comes at most
     // twice.
     const bool portFallback = !SpeakerFamily() && midiDeviceId_ < 0 && deviceCount() > 0;

@@ -67,8 +67,15 @@ class OutputSelection {
 
     explicit OutputSelection(OutputSelectionParts parts) : parts_(std::move(parts)) {}
 
-    // Fills the Devices menu and hides the speaker item where there is no speaker family.
+    // Fills the Devices menu with every port the system has now and hides the speaker item
+    // where there is no speaker family.
     void ListDevices();
+    // The same without asking the system for its ports, which takes a while: the Devices menu
+    // holds "MIDI Mapper" alone until ListPortsOnce.
+    void ListMapperOnly();
+    // Lists the ports when they have not been listed yet: when the Devices menu opens, for a
+    // remembered port, and before a failed open falls back to the first port.
+    void ListPortsOnce();
     void SelectDevice(int item);
     void SwitchToMidi();
     void SwitchToSpeaker();
@@ -84,12 +91,15 @@ class OutputSelection {
     bool midiOpenFailed() const { return midiOpenFailed_; }
 
   private:
+    void ShowDeviceItems();
     void OpenFailed(int result);
     void UseSpeaker(bool speaker);
     bool SpeakerFamily() const { return parts_.os.WindowsPlatform() == OsVersion::kSpeakerFamily; }
 
     OutputSelectionParts parts_;
     std::vector<std::string> portNames_;
+    bool portsListed_ = false;
+    bool deviceSelected_ = false;
     int midiDeviceId_ = -1;
     bool midiOpenFailed_ = false;
 };

@@ -193,6 +193,7 @@ void SettingsWindow::BuildButtons(QWidget* client) {
 }
 
 void SettingsWindow::ConnectMenus() {
+    connect(menus_.devices, &QMenu::aboutToShow, this, &SettingsWindow::devicesMenuOpening);
     connect(menus_.externalSpeakers, &QAction::triggered, this,
             &SettingsWindow::externalSpeakersChosen);
     connect(menus_.internalSpeaker, &QAction::triggered, this,

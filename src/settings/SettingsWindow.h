@@ -61,6 +61,8 @@ class SettingsWindow final : public QMainWindow,
     void ResetChannelSliders() override { controls_.ResetChannelSliders(); }
 
   signals:
+    // Before the Devices menu shows, while its items may still change.
+    void devicesMenuOpening();
     void deviceChosen(int item);
     void externalSpeakersChosen();
     void internalSpeakerChosen();

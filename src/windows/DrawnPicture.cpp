@@ -1,5 +1,6 @@
 #include "windows/DrawnPicture.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace rollavox {
@@ -10,10 +11,20 @@ DrawnPicture::DrawnPicture(PictureDrawing drawing, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void DrawnPicture::paintEvent(QPaintEvent*) {
+void DrawnPicture::paintEvent(QPaintEvent* event) {
+    const qreal ratio = devicePixelRatioF();
+    if (drawn_.isNull() || drawn_.deviceIndependentSize() != QSizeF(size()) ||
+        drawn_.devicePixelRatio() != ratio) {
+        drawn_ = QPixmap(size() * ratio);
+        drawn_.setDevicePixelRatio(ratio);
+        drawn_.fill(Qt::transparent);
+        QPainter shapes(&drawn_);
+        shapes.setRenderHint(QPainter::Antialiasing);
+        drawing_(shapes, QRectF(rect()));
+    }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawing_(painter, QRectF(rect()));
+    const QRect dirty = event->rect();
+    painter.drawPixmap(dirty, drawn_, QRectF(dirty.topLeft() * ratio, dirty.size() * ratio));
 }
 
 }  // namespace rollavox

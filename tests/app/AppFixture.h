@@ -31,7 +31,7 @@ class ApplicationTest : public ::testing::Test {
         return AppServices{
             .midiBackend = *midiBackend,
             .tone = tone,
-            .platformFamily = family,
+            .platformFamily = [this] { return family; },
             .files = files,
             .dialogs = *dialogBoxes,
             .clock = *clock,

@@ -62,7 +62,8 @@ TEST_F(ApplicationTest, StartUpOpensTheMapperThenSetsTheFirstInstrument) {
     Application app(Services());
     ASSERT_TRUE(app.Start());
     EXPECT_EQ(backend.openDevice(), kBuiltInSynthDevice);
-    EXPECT_EQ(app.output().deviceCount(), 2);
+    // The ports are asked for when the Devices menu first opens (they take a while to list).
+    EXPECT_EQ(app.output().deviceCount(), 0);
     // Nothing is selected when the device opens, so the only program changes come after it.
     EXPECT_EQ(backend.MessageHex(), (std::vector<std::string>{"C0 00", "C0 00"}));
     EXPECT_EQ(app.midi().midiChannel(), 0);
@@ -70,6 +71,40 @@ TEST_F(ApplicationTest, StartUpOpensTheMapperThenSetsTheFirstInstrument) {
     EXPECT_EQ(app.midi().noteVelocity(), 127);
     EXPECT_TRUE(app.opening().isVisible());
     EXPECT_TRUE(dialogs.questions.empty());
+}
+
+TEST_F(ApplicationTest, TheDevicesMenuListsThePortsWhenItOpens) {
+    backend.portNames = {"Port A", "Port B"};
+    Application app(Services());
+    testing::ProgramDriver driver = Driver(app);
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(driver.Click("START"));
+    ASSERT_TRUE(driver.Click("MIDI"));
+    ASSERT_TRUE(driver.Choose("Port B"));
+    EXPECT_EQ(app.output().deviceCount(), 2);
+    EXPECT_EQ(backend.openDevice(), 1);
+}
+
+// The start screen does not wait for the devices: they open from the event loop once a window
+// is on the screen. START and a key played before then reach no device and leave no note
+// sounding; the intro does not begin behind the main window.
+TEST_F(ApplicationTest, TheStartScreenShowsBeforeTheDevicesOpen) {
+    Application app(Services());
+    testing::ProgramDriver driver = Driver(app);
+    app.StartShowingFirst();
+    EXPECT_TRUE(app.opening().isVisible());
+    EXPECT_FALSE(backend.isOpen());
+    ASSERT_TRUE(driver.Click("START"));
+    emit app.piano().keyPressed(0);
+    emit app.piano().keyReleased(0);
+    EXPECT_TRUE(backend.MessageHex().empty());
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return backend.isOpen(); }));
+    EXPECT_EQ(backend.openDevice(), kBuiltInSynthDevice);
+    EXPECT_FALSE(driver.Armed(names::kIntro));
+    backend.ClearEvents();
+    emit app.piano().keyPressed(0);
+    EXPECT_EQ(backend.MessageHex().size(), 1u);
 }
 
 // A machine without an audio server (result 4) or SoundFont (6) and without a speaker: either

@@ -51,8 +51,10 @@ QAction* MenuItem(const QList<QAction*>& actions, const QString& text) {
         if (action->text() == text) {
             return action;
         }
-        if (action->menu() != nullptr) {
-            if (QAction* found = MenuItem(action->menu()->actions(), text)) {
+        if (QMenu* menu = action->menu()) {
+            // As the user opens it, so that a menu filled on opening is filled.
+            emit menu->aboutToShow();
+            if (QAction* found = MenuItem(menu->actions(), text)) {
                 return found;
             }
         }

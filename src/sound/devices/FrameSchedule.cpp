@@ -54,6 +54,11 @@ void FrameSchedule::DropWaiting() {
     waiting_.clear();
 }
 
+void FrameSchedule::ForgetClock() {
+    const std::lock_guard lock(mutex_);
+    clockOffset_.reset();
+}
+
 void FrameSchedule::Observe(Nanoseconds now, int frames) {
     const double offset =
         static_cast<double>(now.count()) - static_cast<double>(renderedFrames_) * nsPerFrame_;

@@ -43,6 +43,9 @@ class FrameSchedule {
     void PlayAtOnce(std::uint32_t message, const Play& play);
     // Any thread. Forgets the waiting messages: what silences the synth makes them moot.
     void DropWaiting();
+    // Any thread, when the sound stops on purpose: until periods come again every message plays
+    // at once, since a clock learned before the pause would place it a whole pause late.
+    void ForgetClock();
 
     // Audio thread. Renders the `frames` frames of a period that starts at `now`, in pieces so
     // that each waiting message plays at its block edge.

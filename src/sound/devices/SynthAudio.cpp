@@ -15,8 +15,10 @@ constexpr int kScratchFrames = 4096;
 }  // namespace
 
 std::unique_ptr<SynthAudio> SynthAudio::Open(fluid_settings_t* settings, fluid_synth_t* synth,
-                                             FrameSchedule& schedule) {
+                                             FrameSchedule& schedule,
+                                             std::chrono::milliseconds silenceBeforeSleep) {
     std::unique_ptr<SynthAudio> audio(new SynthAudio(settings, synth, schedule));
+    audio->silenceBeforeSleep_ = silenceBeforeSleep;
     audio->driver_ = fluid::OpenAudioDriver(settings, &SynthAudio::Feed, audio.get());
     if (!audio->driver_) {
         return nullptr;
@@ -90,8 +92,45 @@ int SynthAudio::Feed(void* data, int frames, int /*effectCount*/, float* /*effec
 void SynthAudio::Watch(const std::stop_token& stop) {
     std::unique_lock lock(wakeMutex_);
     while (!wake_.wait_for(lock, stop, kWatchInterval, [&stop] { return stop.stop_requested(); })) {
-        keeper_->Check(AudioKeeper::Clock::now());
+        const auto now = AudioKeeper::Clock::now();
+        if (!SleepWhenSilent(now)) {
+            keeper_->Check(now);
+        }
     }
+}
+
+bool SynthAudio::SleepWhenSilent(std::chrono::steady_clock::time_point now) {
+    if (asleep_) {
+        return true;
+    }
+    if (fluid_synth_get_active_voice_count(synth_) > 0 || keeper_->lost()) {
+        lastVoice_ = now;
+        return false;
+    }
+    if (now - lastVoice_ < silenceBeforeSleep_) {
+        return false;
+    }
+    driver_.reset();
+    schedule_.ForgetClock();
+    asleep_ = true;
+    return true;
+}
+
+void SynthAudio::Wake() {
+    if (!asleep_) {
+        return;
+    }
+    const std::scoped_lock lock(wakeMutex_);
+    if (!asleep_) {
+        return;
+    }
+    driver_ = fluid::ReopenAudioDriver(settings_, &SynthAudio::Feed, this);
+    const auto now = AudioKeeper::Clock::now();
+    // The keeper starts afresh: the silence was ours, and a driver that did not open is then
+    // found lost and tried again as any other.
+    keeper_.emplace(static_cast<KeptAudio&>(*this), now);
+    lastVoice_ = now;
+    asleep_ = false;
 }
 
 bool SynthAudio::Reopen() {

@@ -22,16 +22,26 @@ namespace rollavox {
 // server is back. The audio threads touch nothing but the synth and an atomic count.
 class SynthAudio final : private KeptAudio {
   public:
+    // After this long without a sounding voice the output closes: rendering silence keeps the
+    // sound server and two threads busy. A note opens it again, a few milliseconds late; the
+    // pauses of someone playing or singing along are far shorter.
+    static constexpr std::chrono::milliseconds kSilenceBeforeSleep{10'000};
+
     // Null when no audio output opens. The settings, the synth and the schedule must outlive
     // the result.
-    static std::unique_ptr<SynthAudio> Open(fluid_settings_t* settings, fluid_synth_t* synth,
-                                            FrameSchedule& schedule);
+    static std::unique_ptr<SynthAudio> Open(
+        fluid_settings_t* settings, fluid_synth_t* synth, FrameSchedule& schedule,
+        std::chrono::milliseconds silenceBeforeSleep = kSilenceBeforeSleep);
     ~SynthAudio() override;
     SynthAudio(const SynthAudio&) = delete;
     SynthAudio& operator=(const SynthAudio&) = delete;
 
     // True from when the output is found gone until it plays again.
     bool soundLost() const { return keeper_ && keeper_->lost(); }
+    // Before a note: opens the output again when the silence closed it. Any thread but the
+    // audio threads.
+    void Wake();
+    bool asleep() const { return asleep_.load(); }
 
     // Renders frames of the synth's sound, its reverb and chorus mixed in, into left and right.
     static int Render(fluid_synth_t* synth, int frames, float* left, float* right);
@@ -46,6 +56,8 @@ class SynthAudio final : private KeptAudio {
     static int Feed(void* data, int frames, int effectCount, float* effects[], int outputCount,
                     float* outputs[]);
     void Watch(const std::stop_token& stop);
+    // On the keeper thread, with wakeMutex_ held: closes the output after the silence.
+    bool SleepWhenSilent(std::chrono::steady_clock::time_point now);
 
     std::uint64_t periodsPlayed() const override { return periods_.load(); }
     void Drop() override { driver_.reset(); }
@@ -61,6 +73,9 @@ class SynthAudio final : private KeptAudio {
     std::vector<float> scratch_;
     // From when the driver has opened, however long the drivers tried before it took.
     std::optional<AudioKeeper> keeper_;
+    std::chrono::milliseconds silenceBeforeSleep_ = kSilenceBeforeSleep;
+    std::atomic<bool> asleep_{false};
+    std::chrono::steady_clock::time_point lastVoice_ = std::chrono::steady_clock::now();
     std::mutex wakeMutex_;
     std::condition_variable_any wake_;
     // Last, so that it stops before anything it uses goes.

@@ -56,6 +56,10 @@ int SynthOutput::Open() {
     fluid_settings_setint(settings.get(), "audio.period-size", kPeriodSize);
     fluid_settings_setint(settings.get(), "audio.periods", kPeriods);
     fluid_settings_setnum(settings.get(), "synth.gain", kGain * volume_);
+    // Only the samples of the instruments in use are read into memory, as a channel selects
+    // them: a large SoundFont then loads at once and costs little (FluidR3's 141 MB of samples
+    // would otherwise all be read at the start, taking a quarter of a second).
+    fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
     fluid::SynthPtr synth{new_fluid_synth(settings.get())};
     if (!synth) {
         return midi_result::kNoMemory;
@@ -71,7 +75,8 @@ int SynthOutput::Open() {
         std::make_unique<FrameSchedule>(sampleRate, fluid_synth_get_internal_bufsize(synth.get()));
     std::unique_ptr<SynthAudio> audio;
     if (!options_.offline) {
-        audio = SynthAudio::Open(settings.get(), synth.get(), *schedule);
+        audio = SynthAudio::Open(settings.get(), synth.get(), *schedule,
+                                 options_.silenceBeforeSleep);
         if (!audio) {
             return midi_result::kAllocated;
         }
@@ -108,6 +113,7 @@ int SynthOutput::SendShort(std::uint32_t message) {
     if (!synth_) {
         return midi_result::kInvalidHandle;
     }
+    WakeForNote(message);
     int result = midi_result::kOk;
     schedule_->PlayAtOnce(message, [&result, synth = synth_.get()](std::uint32_t played) {
         result = fluid::SendShortMessage(synth, played);
@@ -119,7 +125,16 @@ int SynthOutput::SendShortAt(std::uint32_t message, Nanoseconds due) {
     if (!synth_) {
         return midi_result::kInvalidHandle;
     }
+    WakeForNote(message);
     return schedule_->Place(message, due) ? midi_result::kOk : SendShort(message);
+}
+
+// Only a note needs the sound; the synth keeps every other change without it.
+void SynthOutput::WakeForNote(std::uint32_t message) {
+    const bool noteOn = (message & 0xF0U) == 0x90U && ((message >> 16U) & 0x7FU) != 0;
+    if (noteOn && audio_) {
+        audio_->Wake();
+    }
 }
 
 int SynthOutput::SendLong(std::span<const std::uint8_t> message) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,8 @@ struct SynthOptions {
     bool offline = false;
     // What an offline Render takes for the time its sound starts; the steady clock if none.
     const MonotonicClock* offlineClock = nullptr;
+    // Silence after which the audio output closes until the next note.
+    std::chrono::milliseconds silenceBeforeSleep = SynthAudio::kSilenceBeforeSleep;
 };
 
 // The built-in synthesizer (device -1): FluidSynth with a General MIDI SoundFont, playing
@@ -67,6 +70,8 @@ class SynthOutput {
     }
 
   private:
+    void WakeForNote(std::uint32_t message);
+
     SynthOptions options_;
     // Declared so that destruction stops the audio first and frees the settings last.
     fluid::SettingsPtr settings_;

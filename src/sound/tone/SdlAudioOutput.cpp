@@ -15,16 +15,16 @@ void CloseDevice(std::uint32_t device) {
     SDL_CloseAudioDevice(device);
 }
 
-}  // namespace sdl
-
-namespace {
-
-sdl::Subsystems InitAudio() {
+Subsystems InitAudio() {
     // SDL would otherwise take over SIGINT and SIGTERM (to post quit events nobody reads
     // here), and the program could no longer be interrupted.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    return sdl::Subsystems(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? SDL_INIT_AUDIO : 0);
+    return Subsystems(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? SDL_INIT_AUDIO : 0);
 }
+
+}  // namespace sdl
+
+namespace {
 
 // The device comes back paused.
 sdl::Device OpenDevice(const sdl::Subsystems& subsystems, int sampleRate, int bufferFrames,
@@ -46,10 +46,9 @@ sdl::Device OpenDevice(const sdl::Subsystems& subsystems, int sampleRate, int bu
 
 }  // namespace
 
-SdlAudioOutput::SdlAudioOutput(int sampleRate, int bufferFrames, FrameSource& source)
-    : source_(source),
-      subsystems_(InitAudio()),
-      device_(OpenDevice(subsystems_, sampleRate, bufferFrames, &Callback, this)) {}
+SdlAudioOutput::SdlAudioOutput(const sdl::Subsystems& subsystems, int sampleRate, int bufferFrames,
+                               FrameSource& source)
+    : source_(source), device_(OpenDevice(subsystems, sampleRate, bufferFrames, &Callback, this)) {}
 
 void SdlAudioOutput::Resume() {
     if (ok()) {

@@ -13,15 +13,19 @@ void QuitSubsystems(std::uint32_t flags);
 void CloseDevice(std::uint32_t device);
 using Subsystems = UniqueHandle<std::uint32_t, 0u, &QuitSubsystems>;
 using Device = UniqueHandle<std::uint32_t, 0u, &CloseDevice>;
+// SDL's audio subsystem alone; invalid when no audio driver of SDL works here.
+Subsystems InitAudio();
 }  // namespace sdl
 
 // The default sound card through SDL's audio subsystem (nothing else of SDL): mono float
 // frames at a fixed rate, filled by the source on SDL's audio thread. SDL converts to what
-// the card wants. Opening may fail (no sound card): then ok() is false and nothing plays.
-// The device starts paused so that the source can be made ready first.
+// the card wants. Opening may fail (no sound card, or the subsystem given is not valid): then
+// ok() is false and nothing plays. The device starts paused so that the source can be made
+// ready first. The subsystem must outlive the output.
 class SdlAudioOutput {
   public:
-    SdlAudioOutput(int sampleRate, int bufferFrames, FrameSource& source);
+    SdlAudioOutput(const sdl::Subsystems& subsystems, int sampleRate, int bufferFrames,
+                   FrameSource& source);
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
@@ -32,8 +36,7 @@ class SdlAudioOutput {
     static void Callback(void* userdata, std::uint8_t* stream, int length);
 
     FrameSource& source_;
-    sdl::Subsystems subsystems_;
-    sdl::Device device_;  // after subsystems_, so it closes first
+    sdl::Device device_;
 };
 
 }  // namespace rollavox::tone

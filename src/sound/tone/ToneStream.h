@@ -28,6 +28,8 @@ class ToneStream final : public FrameSource {
     bool settled(int blocks) const noexcept {
         return !commands_.pending() && quietBlocks_.load(std::memory_order_acquire) >= blocks;
     }
+    // A command posted and not yet taken by the audio thread.
+    bool commandWaiting() const noexcept { return commands_.pending(); }
     int fadeFrames() const { return synth_.fadeFrames(); }
 
   private:

@@ -48,5 +48,34 @@ TEST(SynthSoundServer, OutputLostWithItsServerIsOpenedAgainWhenItIsBack) {
     EXPECT_EQ(synth.Close(), midi_result::kOk);
 }
 
+// Rendering silence keeps the server busy: the output closes once no voice has sounded for a
+// while, is not taken for lost meanwhile, and the next note opens it and sounds.
+TEST(SynthSoundServer, OutputClosesInSilenceAndANoteOpensItAgain) {
+    devices::testing::PulseServer server;
+    const auto started = server.Start();
+    if (!started.failure.empty()) {
+        GTEST_SKIP() << started.failure;
+    }
+    SynthOutput synth{SynthOptions{.soundFonts = {devices::testing::kTimGM6mb},
+                                   .offline = false,
+                                   .silenceBeforeSleep = 500ms}};
+    ASSERT_EQ(synth.Open(), midi_result::kOk);
+    ASSERT_TRUE(PollFor(kNoticed, [&] { return server.PlayingStreams() == 1; }));
+    // Program changes and controllers need no sound.
+    EXPECT_EQ(synth.SendShort(PackShortMessage(0xC0, 0, 0)), midi_result::kOk);
+    EXPECT_TRUE(PollFor(kNoticed, [&] { return server.PlayingStreams() == 0; }));
+    std::this_thread::sleep_for(3s);
+    EXPECT_FALSE(synth.soundLost());
+
+    EXPECT_EQ(synth.SendShort(PackShortMessage(0x90, 60, 100)), midi_result::kOk);
+    EXPECT_TRUE(PollFor(kNoticed, [&] { return server.PlayingStreams() == 1; }));
+    // A held note keeps it open however long the silence limit.
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(server.PlayingStreams(), 1);
+    EXPECT_EQ(synth.SendShort(PackShortMessage(0x80, 60, 0)), midi_result::kOk);
+    EXPECT_TRUE(PollFor(kNoticed, [&] { return server.PlayingStreams() == 0; }));
+    EXPECT_FALSE(synth.soundLost());
+}
+
 }  // namespace
 }  // namespace rollavox

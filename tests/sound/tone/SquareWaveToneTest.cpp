@@ -80,6 +80,29 @@ TEST(SquareWaveTone, OpensSdlsDummyDriverAndPlaysATimedTone) {
     EXPECT_TRUE(Eventually([&] { return !tone.sounding(); }));
 }
 
+// The stream costs the sound server and an audio thread their time even when silent: it opens
+// for a tone and closes after the quiet, and a held tone keeps it open however long it sounds.
+TEST(SquareWaveTone, TheStreamIsOpenOnlyAroundTones) {
+    const ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    constexpr std::chrono::milliseconds kQuiet{50};
+    SquareWaveTone tone(kQuiet);
+    ASSERT_TRUE(tone.ok());
+    EXPECT_TRUE(Eventually([&] { return !tone.streamOpen(); }));
+
+    for (int round = 0; round < 2; ++round) {
+        tone.StartTone(440);
+        EXPECT_TRUE(Eventually([&] { return tone.sounding(); }));
+        std::this_thread::sleep_for(4 * kQuiet);
+        EXPECT_TRUE(tone.streamOpen());
+        EXPECT_TRUE(tone.sounding());
+        tone.StopTone();
+        EXPECT_TRUE(Eventually([&] { return !tone.streamOpen(); }));
+    }
+    tone.PlayTone(262, 20);
+    EXPECT_TRUE(Eventually([&] { return tone.sounding(); }));
+    EXPECT_TRUE(Eventually([&] { return !tone.streamOpen(); }));
+}
+
 TEST(SquareWaveTone, ATimedToneReachesTheSoundCardWhole) {
     const DiskDriver disk;
     {
