@@ -22,6 +22,7 @@ inline constexpr std::string_view kIntro = "intro";
 inline constexpr std::string_view kMotion = "motion";
 inline constexpr std::string_view kExitOffer = "exit offer";
 inline constexpr std::string_view kSettingsSave = "settings save";
+inline constexpr std::string_view kMetronome = "metronome";
 }  // namespace timer_names
 
 // What the program takes from the system; the real program and its tests hand in their own.

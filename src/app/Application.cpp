@@ -42,6 +42,7 @@ Application::Application(AppServices services)
       motionTimer_(services_.timers.MakeTimer(names::kMotion)),
       exitOfferTimer_(services_.timers.MakeTimer(names::kExitOffer)),
       settingsSaveTimer_(services_.timers.MakeTimer(names::kSettingsSave)),
+      metronomeTimer_(services_.timers.MakeTimer(names::kMetronome)),
       remembered_(RememberedSettingsParts{.store = store_,
                                           .file = services_.settingsFile,
                                           .tell =
@@ -98,7 +99,10 @@ Application::Application(AppServices services)
           return ListSongLibrary(folders);
       }),
       opening_(OpeningWindowParts{introFx_, services_.clock, *motionTimer_}),
-      ad_(AdWindowParts{services_.clock, *exitOfferTimer_, [this] { EndNow(); }}) {
+      ad_(AdWindowParts{services_.clock, *exitOfferTimer_, [this] { EndNow(); }}),
+      metronome_(MetronomeParts{midi_, services_.tone, state_, services_.clock, *metronomeTimer_}),
+      songMaking_(metronome_, services_.clock),
+      songMaker_(songMaking_) {
     WirePiano();
     WireSettings();
     WireOpening();
@@ -111,6 +115,7 @@ Application::Application(AppServices services)
 Application::~Application() {
     introTicker_.Stop();
     player_.Halt();
+    metronome_.Stop();
 }
 
 bool Application::Start() {
@@ -193,6 +198,12 @@ void Application::OpenSong(const std::filesystem::path& song) {
     lastActive_ = &piano_;
     BringToFront();
     opener_.OpenNamed(song);
+}
+
+void Application::ShowSongMaker() {
+    songMaker_.setWindowState(songMaker_.windowState() & ~Qt::WindowMinimized);
+    ShowInFront(songMaker_);
+    ActivateForUser(songMaker_);
 }
 
 void Application::BringToFront() {
@@ -323,6 +334,7 @@ void Application::EndNow(int exitCode) {
     remembered_.Save();
     // No window timer fires again: the cursor trail would write its file anew.
     player_.Halt();
+    metronome_.Stop();
     introTicker_.Stop();
     motionTimer_->Cancel();
     exitOfferTimer_->Cancel();
@@ -408,6 +420,7 @@ void Application::WireSettings() {
                                                                InfoPage::OrderForm};
                          info_.Show(kPages[static_cast<int>(window)], settings_);
                      });
+    QObject::connect(&settings_, &SettingsWindow::songMakerRequested, [this] { ShowSongMaker(); });
     QObject::connect(&settings_, &SettingsWindow::keySetRequested, [this] {
         KeepInFrontOf(keySet_, settings_);
         ShowInFront(keySet_);
@@ -466,6 +479,7 @@ void Application::ExitFromPiano() {
 void Application::ReleaseForExit(bool stopTone) {
     remembered_.Save();
     player_.Halt();
+    metronome_.Stop();
     if (stopTone) {
         services_.tone.StopTone();
     }

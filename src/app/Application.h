@@ -22,6 +22,9 @@
 #include "settings/RememberedSettings.h"
 #include "settings/SettingsWindow.h"
 #include "settings/TempoChange.h"
+#include "songmaker/Metronome.h"
+#include "songmaker/SongMakerWindow.h"
+#include "songmaker/SongMaking.h"
 #include "windows/AdWindow.h"
 #include "windows/InfoWindows.h"
 #include "windows/IntroFx.h"
@@ -51,6 +54,8 @@ class Application {
     // main window brought to the front. While the program is ending, only what shows comes to
     // the front; a song named while a question or dialog waits opens once it is answered.
     void OpenSong(const std::filesystem::path& song);
+    // The Song Maker, in front: from the settings window's Songs menu and --make-song.
+    void ShowSongMaker();
     // A later copy was started: the window last active comes to the front.
     void BringToFront();
     bool ended() const { return ended_; }
@@ -112,6 +117,7 @@ class Application {
     std::unique_ptr<OneShotTimer> motionTimer_;
     std::unique_ptr<OneShotTimer> exitOfferTimer_;
     std::unique_ptr<OneShotTimer> settingsSaveTimer_;
+    std::unique_ptr<OneShotTimer> metronomeTimer_;
     RememberedSettings remembered_;
     std::filesystem::path openFolder_;
 
@@ -137,6 +143,9 @@ class Application {
     OpeningWindow opening_;
     AdWindow ad_;
     FirstExposure exposure_;
+    Metronome metronome_;
+    SongMaking songMaking_;
+    SongMakerWindow songMaker_;
     // Looks at the built-in synthesizer's sound a few times a second; no precise timer needed.
     QTimer soundWatch_;
     SoundLossNotice soundLossNotice_;

@@ -21,6 +21,7 @@ CommandLine Misuse(std::string problem) {
 void ShowUsage(std::ostream& to, const std::filesystem::path& songFolder) {
     to << "Usage: rollavox [--reset-settings]\n"
           "       rollavox [--reset-settings] SONG\n"
+          "       rollavox [--reset-settings] --make-song\n"
           "       rollavox --import SONG.mid [--output SONG.rvx]\n"
           "\n"
           "Without options, Rollavox opens its windows with the settings of its last run.\n"
@@ -30,6 +31,7 @@ void ShowUsage(std::ostream& to, const std::filesystem::path& songFolder) {
           "  --reset-settings  forget the settings of earlier runs (device, speaker,\n"
           "                    instrument, sliders, tempo, OPEN's folder, test range)\n"
           "                    and open the windows with the defaults\n"
+          "  --make-song       open the Song Maker, to record a new song and its words\n"
           "  --import FILE     convert a MIDI or karaoke file (.mid, .midi, .kar) to a song\n"
           "                    roll, say what was made and end, without opening a window\n"
           "  --output ROLL     where the roll goes; without it, the song folder\n"
@@ -85,6 +87,13 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
             command.resetSettings = true;
             continue;
         }
+        if (option == "--make-song") {
+            if (command.makeSong) {
+                return Misuse("--make-song is given twice");
+            }
+            command.makeSong = true;
+            continue;
+        }
         if (!option.starts_with('-') && command.song.empty()) {
             command.song = *argument;
             continue;
@@ -113,6 +122,12 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
     }
     if (!command.song.empty() && command.action != CommandLine::Action::StartWindows) {
         return Misuse("unexpected argument " + command.song.string());
+    }
+    if (command.makeSong && command.action != CommandLine::Action::StartWindows) {
+        return Misuse("--make-song goes with a start of the windows, not with --import");
+    }
+    if (command.makeSong && !command.song.empty()) {
+        return Misuse("--make-song opens no song: " + command.song.string());
     }
     if (command.resetSettings && command.action != CommandLine::Action::StartWindows) {
         return Misuse("--reset-settings goes with a start of the windows, not with --import");

@@ -16,6 +16,7 @@ struct CommandLine {
     std::filesystem::path source = {};                 // --import
     std::optional<std::filesystem::path> output = {};  // --output
     bool resetSettings = false;                        // --reset-settings, with the windows
+    bool makeSong = false;                             // --make-song, with the windows
     std::string problem = {};                          // what was wrong, for Misuse
     std::filesystem::path song = {};                   // to open in the windows; empty: none
 };

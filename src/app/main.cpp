@@ -47,6 +47,9 @@ int main(int argc, char* argv[]) {
     if (request.song) {
         app.OpenSong(*request.song);
     }
+    if (command.makeSong) {
+        app.ShowSongMaker();
+    }
     QObject::connect(&instance, &rollavox::SingleInstance::requested,
                      [&app](const rollavox::InstanceRequest& later) {
                          if (later.song) {

@@ -1,6 +1,9 @@
 #include "import/RollText.h"
 
+#include <algorithm>
 #include <string_view>
+
+#include "import/SongWords.h"
 
 namespace rollavox {
 namespace {
@@ -47,6 +50,15 @@ class Writer {
 };
 
 }  // namespace
+
+std::string RollLineText(std::string_view utf8, std::size_t longest) {
+    std::string text = ToWindows1252(utf8);
+    const auto notSpace = [](char c) { return c != ' ' && static_cast<unsigned char>(c) >= 0x20; };
+    text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
+    text.resize(std::min(text.size(), longest));
+    text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
+    return text;
+}
 
 std::string RollText(const RollContent& roll) {
     Writer out;

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rollavox {
@@ -26,6 +27,14 @@ struct RollContent {
     std::map<int, int> volume;       // step -> velocity from the next step on
     std::map<int, RollStep> steps;
 };
+
+// The most characters a roll's title and a line of its words hold.
+inline constexpr std::size_t kLongestRollTitle = 35;
+inline constexpr std::size_t kLongestWordsLine = 63;
+
+// A text of the roll from UTF-8: Windows-1252, without the spaces a reader drops, at most
+// `longest` characters.
+std::string RollLineText(std::string_view utf8, std::size_t longest);
 
 // The roll file's bytes: sections "0", "Words", "Volume" and the steps in order, CR LF line ends.
 // A text a reader would take for quoted keeps its quotes.

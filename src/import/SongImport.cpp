@@ -18,23 +18,10 @@
 namespace rollavox {
 namespace {
 
-constexpr std::size_t kLongestTitle = 35;
-constexpr std::size_t kLongestWordsLine = 63;
 constexpr int kLargestLineNumber = 32767;
 
 const char* const kNoNotes = "The MIDI file holds no notes to play.";
 const char* const kTooLong = "The song is too long for a roll.";
-
-// A text of the roll: Windows-1252, without the spaces a reader drops, at most `longest`
-// characters.
-std::string RollTextOf(std::string_view utf8, std::size_t longest) {
-    std::string text = ToWindows1252(utf8);
-    const auto notSpace = [](char c) { return c != ' ' && static_cast<unsigned char>(c) >= 0x20; };
-    text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
-    text.resize(std::min(text.size(), longest));
-    text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
-    return text;
-}
 
 std::string Plural(int count, std::string_view one, std::string_view many) {
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
@@ -127,7 +114,8 @@ std::variant<ImportedRoll, ImportFailure> ConvertMidiFile(const MidiFile& file,
             return ImportFailure{kTooLong};
         }
         roll.words.resize(static_cast<std::size_t>(number) + 1);
-        roll.words[static_cast<std::size_t>(number)] = RollTextOf(lines[i].text, kLongestWordsLine);
+        roll.words[static_cast<std::size_t>(number)] =
+            RollLineText(lines[i].text, kLongestWordsLine);
         const int step = grid.StepAt(tempo.Milliseconds(lines[i].tick));
         roll.steps[step].line = number;
         roll.length = std::max(roll.length, step);
@@ -149,7 +137,7 @@ std::variant<ImportedRoll, ImportFailure> ConvertMidiFile(const MidiFile& file,
     for (const std::string& title :
          {words.title.value_or(""), trackNames.empty() ? std::string() : trackNames.front(),
           std::string(stem)}) {
-        roll.title = RollTextOf(title, kLongestTitle);
+        roll.title = RollLineText(title, kLongestRollTitle);
         if (!roll.title.empty()) {
             break;
         }

@@ -8,6 +8,7 @@
 
 #include "lyrics/ImportedSources.h"
 #include "platform/FileExists.h"
+#include "profile/AtomicFile.h"
 
 namespace rollavox {
 namespace {
@@ -64,9 +65,7 @@ class MadeFolders {
     std::vector<std::filesystem::path> made_;
 };
 
-std::filesystem::path UnusedRollPath(const std::filesystem::path& folder,
-                                     const std::filesystem::path& source) {
-    std::string stem = source.stem().string();
+std::filesystem::path UnusedRollPath(const std::filesystem::path& folder, std::string stem) {
     if (stem.empty()) {
         stem = "Song";
     }
@@ -132,7 +131,7 @@ std::variant<ImportedSong, ImportFailure> SongFolder::Import(const std::filesyst
     const auto now = LookAtSource(source);
     const auto before = now ? record.Find(now->path) : std::nullopt;
     const std::filesystem::path roll =
-        before ? folder_ / before->rollName : UnusedRollPath(folder_, source);
+        before ? folder_ / before->rollName : UnusedRollPath(folder_, source.stem().string());
 
     auto imported = ImportSong(source, roll);
     if (auto* failure = std::get_if<ImportFailure>(&imported)) {
@@ -144,6 +143,20 @@ std::variant<ImportedSong, ImportFailure> SongFolder::Import(const std::filesyst
         record.Remember({*now, roll.filename().string()});
     }
     return ImportedSong{roll, std::move(std::get<ImportSummary>(imported))};
+}
+
+std::variant<std::filesystem::path, std::string> SongFolder::SaveNew(std::string_view stem,
+                                                                     std::string_view text) {
+    MadeFolders folders;
+    if (auto failure = folders.Make(folder_)) {
+        return std::move(*failure);
+    }
+    const std::filesystem::path roll = UnusedRollPath(folder_, std::string(stem));
+    if (!WriteFileAtomically(roll, text)) {
+        return "The song could not be written to " + roll.string() + ".";
+    }
+    folders.Keep();
+    return roll;
 }
 
 }  // namespace rollavox

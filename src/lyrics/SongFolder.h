@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "import/SongImport.h"
@@ -38,6 +39,11 @@ class SongFolder {
     // own name, or NAME-2.rvx, NAME-3.rvx, ... when another song has that name. Nothing is left
     // behind when it fails.
     std::variant<ImportedSong, ImportFailure> Import(const std::filesystem::path& source);
+
+    // Writes a song made in the program as STEM.rvx, or STEM-2.rvx, ... when another song has
+    // that name; why not when it cannot. Nothing is left behind when it fails.
+    std::variant<std::filesystem::path, std::string> SaveNew(std::string_view stem,
+                                                             std::string_view text);
 
   private:
     std::filesystem::path folder_;

@@ -53,6 +53,9 @@ SettingsMenus BuildSettingsMenus(QMenuBar* bar) {
     menus.keyMap = AddItem(settings, "showkeymap", QStringLiteral("Key Map"));
     menus.audioDevices = AddItem(settings, "showaudio", QStringLiteral("Audio Devices"));
 
+    QMenu* songs = AddMenu(bar, "songs", QStringLiteral("Songs"));
+    menus.makeSong = AddItem(songs, "makesong", QStringLiteral("Make a Song..."));
+
     QMenu* tempo = AddMenu(bar, "Tempo", QStringLiteral("Tempo"));
     menus.faster = AddItem(tempo, "Faster", QStringLiteral("Faster"));
     menus.slower = AddItem(tempo, "Slower", QStringLiteral("Slower"));

@@ -13,7 +13,7 @@ inline constexpr int kChannelCount = 16;
 inline constexpr int kHelpItemCount = 4;
 
 // The settings window's menu bar, in order: Devices, Speaker, Channels (hidden), Test Range,
-// Reset MIDI, Settings, Tempo, Help. The Devices items come from the output choice.
+// Reset MIDI, Settings, Songs, Tempo, Help. The Devices items come from the output choice.
 struct SettingsMenus {
     QMenu* devices = nullptr;
     QMenu* speaker = nullptr;
@@ -29,6 +29,7 @@ struct SettingsMenus {
     QAction* setSongKey = nullptr;
     QAction* keyMap = nullptr;
     QAction* audioDevices = nullptr;
+    QAction* makeSong = nullptr;
     QAction* faster = nullptr;
     QAction* slower = nullptr;
     std::array<QAction*, kHelpItemCount> helpItems{};

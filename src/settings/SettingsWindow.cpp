@@ -217,6 +217,7 @@ void SettingsWindow::ConnectMenus() {
             &SettingsWindow::soundSettingsRequested);
     connect(menus_.setSongKey, &QAction::triggered, this, &SettingsWindow::keySetRequested);
     connect(menus_.keyMap, &QAction::triggered, this, &SettingsWindow::keyMapRequested);
+    connect(menus_.makeSong, &QAction::triggered, this, &SettingsWindow::songMakerRequested);
     connect(menus_.faster, &QAction::triggered, this, [this] {
         parts_.tempo.Faster();
         ShowTempoChecks();

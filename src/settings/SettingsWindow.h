@@ -71,6 +71,7 @@ class SettingsWindow final : public QMainWindow,
     void soundSettingsRequested();
     void keyMapRequested();
     void keySetRequested();
+    void songMakerRequested();
     void infoWindowRequested(SettingsWindow::InfoWindow window);
     // The instrument, a slider, the tempo or the test range may have changed, by any path.
     void settingChanged();

@@ -11,6 +11,7 @@ constexpr int kControlChange = 0xB0;
 constexpr int kProgramChange = 0xC0;
 constexpr int kPitchBend = 0xE0;
 constexpr int kHighestNote = 127;
+constexpr int kPercussionChannel = 9;  // channel 10, counted from 0
 }  // namespace
 
 int MidiOut::OpenMidiPort(int deviceId, std::string_view portName) {
@@ -54,6 +55,14 @@ void MidiOut::AllNotesOff() {
     for (int note = 1; note <= 99; ++note) {
         NoteOff(note);
     }
+}
+
+void MidiOut::StrikeDrum(int note, int velocity) {
+    if (note < 1 || note > kHighestNote) {
+        return;
+    }
+    Send(PackShortMessage(kNoteOn + kPercussionChannel, note, velocity));
+    Send(PackShortMessage(kNoteOff + kPercussionChannel, note, 0));
 }
 
 void MidiOut::SendProgramChange(int program, int channel) {

@@ -28,6 +28,9 @@ class MidiOut {
     void NoteOff(int note);
     // Note-offs for notes 1..99 on the current channel, in rising order.
     void AllNotesOff();
+    // Strikes a drum of the percussion channel (channel 10) and lets it go at once, whatever
+    // channel the notes go to: a drum sounds its whole stroke.
+    void StrikeDrum(int note, int velocity);
     void SendProgramChange(int program, int channel);
     void SendControlChange(int controller, int value, int channel);
     void SendPitchBend(int lsb, int msb, int channel);

@@ -280,6 +280,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "rollavox: --reset-settings is given twice",
                     {}},
+        CommandCase{"MakeSongWithImport",
+                    {"--make-song", "--import", "in/song.mid"},
+                    2,
+                    "",
+                    "rollavox: --make-song goes with a start of the windows, not with --import",
+                    {}},
+        CommandCase{"MakeSongWithASong",
+                    {"--make-song", "first.rvx"},
+                    2,
+                    "",
+                    "rollavox: --make-song opens no song: first.rvx",
+                    {}},
+        CommandCase{"MakeSongTwice",
+                    {"--make-song", "--make-song"},
+                    2,
+                    "",
+                    "rollavox: --make-song is given twice",
+                    {}},
         CommandCase{"Help", {"--help"}, 0, "Usage: rollavox [--reset-settings]", "", {}},
         CommandCase{"Version", {"--version"}, 0, "rollavox " ROLLAVOX_VERSION, "", {}},
         CommandCase{"VersionBeforeASong",
@@ -293,8 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineHelp, NamesEveryOption) {
     testing::TempFolder logs;
     const Outcome outcome = RunProgram({"--help"}, logs);
-    for (const char* option :
-         {"--reset-settings", "--import", "--output", "--help", "--version", "] SONG"}) {
+    for (const char* option : {"--reset-settings", "--make-song", "--import", "--output", "--help",
+                               "--version", "] SONG"}) {
         EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
     }
 }
@@ -305,6 +323,15 @@ TEST(CommandLineParse, ResetSettingsGoesWithAStartOfTheWindows) {
     EXPECT_EQ(command.action, CommandLine::Action::StartWindows);
     EXPECT_TRUE(command.resetSettings);
     EXPECT_FALSE(ParseCommandLine({}).resetSettings);
+}
+
+TEST(CommandLineParse, MakeSongGoesWithAStartOfTheWindows) {
+    const char* const arguments[] = {"--reset-settings", "--make-song"};
+    const CommandLine command = ParseCommandLine(arguments);
+    EXPECT_EQ(command.action, CommandLine::Action::StartWindows);
+    EXPECT_TRUE(command.makeSong);
+    EXPECT_TRUE(command.resetSettings);
+    EXPECT_FALSE(ParseCommandLine({}).makeSong);
 }
 
 }  // namespace

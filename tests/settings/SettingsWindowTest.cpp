@@ -76,7 +76,7 @@ TEST_F(SettingsWindowTest, TheBlackTestKeysLieOverTheWhiteOnes) {
 TEST_F(SettingsWindowTest, TheMenusComeInOrderWithTheirItems) {
     const QList<QAction*> menus = window.menuBar()->actions();
     EXPECT_EQ(Captions(menus), (QStringList{"Devices", "Speaker", "Channels", "Test Range",
-                                            "Reset MIDI", "Settings", "Tempo", "Help"}));
+                                            "Reset MIDI", "Settings", "Songs", "Tempo", "Help"}));
     EXPECT_FALSE(menus[2]->isVisible());   // Channels
     EXPECT_EQ(menus[3]->menu(), nullptr);  // Test Range is a command itself
 
@@ -93,8 +93,9 @@ TEST_F(SettingsWindowTest, TheMenusComeInOrderWithTheirItems) {
         {2, channels},
         {4, {"General MIDI Reset", "Roland GS Reset", "Yamaha XG Reset"}},
         {5, {"Volume Contols", "MIDI Settings", "Set Song Key", "Key Map", "Audio Devices"}},
-        {6, {"Faster", "Slower"}},
-        {7, {"Program", "Sound", "More Songs", "Contact Info"}},
+        {6, {"Make a Song..."}},
+        {7, {"Faster", "Slower"}},
+        {8, {"Program", "Sound", "More Songs", "Contact Info"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Captions(menus[c.menu]->menu()->actions()), c.items) << c.menu;
@@ -364,6 +365,7 @@ TEST_F(SettingsWindowTest, OutsideActionsAreAskedForBySignal) {
         {"showkey", &SettingsWindow::keySetRequested},
         {"showkeymap", &SettingsWindow::keyMapRequested},
         {"showaudio", &SettingsWindow::soundSettingsRequested},
+        {"makesong", &SettingsWindow::songMakerRequested},
         {"All", &SettingsWindow::externalSpeakersChosen},
         {"Internal", &SettingsWindow::internalSpeakerChosen},
     };
