@@ -3,7 +3,7 @@
 namespace rollavox {
 
 Metronome::Metronome(MetronomeParts parts) : parts_(parts), clock_(parts.time, parts.timer) {
-    clock_.SetTickHandler([this](StepMode) { Tick(); });
+    clock_.SetTickHandler([this](StepMode, int passedOver) { Tick(passedOver); });
 }
 
 Nanoseconds Metronome::Start(const SongShape& shape) {
@@ -19,7 +19,9 @@ void Metronome::Stop() {
     clock_.Stop();
 }
 
-void Metronome::Tick() {
+// After a hold-up the clicks go on from where the song is now, not from where they stopped.
+void Metronome::Tick(int stepsPassedOver) {
+    step_ += stepsPassedOver;
     const int step = step_++;
     if (step > shape_.Steps()) {
         Stop();

@@ -45,7 +45,7 @@ class Metronome {
     void SetStepHandler(std::function<void(int step)> handler) { onStep_ = std::move(handler); }
 
   private:
-    void Tick();
+    void Tick(int stepsPassedOver);
     void Click(bool barStart);
 
     MetronomeParts parts_;

@@ -75,8 +75,8 @@ int SynthOutput::Open() {
         std::make_unique<FrameSchedule>(sampleRate, fluid_synth_get_internal_bufsize(synth.get()));
     std::unique_ptr<SynthAudio> audio;
     if (!options_.offline) {
-        audio = SynthAudio::Open(settings.get(), synth.get(), *schedule,
-                                 options_.silenceBeforeSleep);
+        audio =
+            SynthAudio::Open(settings.get(), synth.get(), *schedule, options_.silenceBeforeSleep);
         if (!audio) {
             return midi_result::kAllocated;
         }
