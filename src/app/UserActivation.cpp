@@ -1,7 +1,8 @@
 #include "app/UserActivation.h"
 
-#include <QGuiApplication>
 #include <QWidget>
+
+#include "platform/QtX11Display.h"
 
 #if QT_CONFIG(xcb) && __has_include(<X11/Xlib.h>)
 // Last: Xlib's names would clash with Qt's.
@@ -10,10 +11,7 @@
 namespace rollavox {
 
 bool ActivateForUser(QWidget& window) {
-    const auto* x11 = qGuiApp != nullptr
-                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                          : nullptr;
-    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    auto* display = static_cast<Display*>(QtX11Display());
     if (display == nullptr) {
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include "platform/QtX11Display.h"
+
 #if QT_CONFIG(xcb) && __has_include(<X11/XKBlib.h>)
 // Last: Xlib's names would clash with Qt's.
 #include <X11/XKBlib.h>
@@ -9,10 +11,7 @@
 namespace rollavox {
 
 bool EnableDetectableAutoRepeat() {
-    const auto* x11 = qGuiApp != nullptr
-                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                          : nullptr;
-    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    auto* display = static_cast<Display*>(QtX11Display());
     if (display == nullptr) {
         return false;
     }
