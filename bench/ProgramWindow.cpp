@@ -63,6 +63,7 @@ pid_t Launch(const std::vector<std::string>& argv, const std::vector<std::string
         putenv(const_cast<char*>(entry.c_str()));
     }
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
     }
