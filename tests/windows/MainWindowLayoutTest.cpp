@@ -245,38 +245,25 @@ TEST_P(MainWindowLayoutTest, BlackKeysStraddleTheGapsBetweenWhiteKeys) {
 INSTANTIATE_TEST_SUITE_P(Screens, MainWindowLayoutTest, ::testing::ValuesIn(kScreens),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A screen wider than 4:3, with the 4:3 area the window's content fills, by hand.
-struct WideCase {
-    const char* name;
-    int width;
-    int height;
-    double contentLeft;
-    double contentWidth;
-};
-
-class WideScreenLayoutTest : public ::testing::TestWithParam<WideCase> {};
-
-Rect Shifted(Rect rect, double left) {
-    rect.left += left;
-    return rect;
-}
+class WideScreenLayoutTest : public ::testing::TestWithParam<testing::WideScreen> {};
 
 // On a wide screen everything stands where it stands on a 4:3 screen of the same height, moved
 // right into the middle: the keys and borders keep their proportions and the fonts their factor.
 TEST_P(WideScreenLayoutTest, TheFourByThreeLayoutStandsCentred) {
-    const WideCase& s = GetParam();
+    const testing::WideScreen& s = GetParam();
     const double factor = ScreenScaleFactor(s.width, s.height);
     EXPECT_DOUBLE_EQ(factor, s.height / 480.0);
     const MainWindowGeometry g = LayOutMainWindow(s.width, s.height, factor);
     const MainWindowGeometry designed = LayOutMainWindow(s.contentWidth, s.height, factor);
     for (int key = 0; key < kKeyCount; ++key) {
         SCOPED_TRACE(key);
-        ExpectRectNear(KeyRect(g, key), Shifted(KeyRect(designed, key), s.contentLeft));
+        ExpectRectNear(KeyRect(g, key),
+                       testing::ShiftedRight(KeyRect(designed, key), s.contentLeft));
     }
-    ExpectRectNear(g.lyricsBox, Shifted(designed.lyricsBox, s.contentLeft));
-    ExpectRectNear(g.leftBorder, Shifted(designed.leftBorder, s.contentLeft));
-    ExpectRectNear(g.rightBorder, Shifted(designed.rightBorder, s.contentLeft));
-    ExpectRectNear(g.topBorder, Shifted(designed.topBorder, s.contentLeft));
+    ExpectRectNear(g.lyricsBox, testing::ShiftedRight(designed.lyricsBox, s.contentLeft));
+    ExpectRectNear(g.leftBorder, testing::ShiftedRight(designed.leftBorder, s.contentLeft));
+    ExpectRectNear(g.rightBorder, testing::ShiftedRight(designed.rightBorder, s.contentLeft));
+    ExpectRectNear(g.topBorder, testing::ShiftedRight(designed.topBorder, s.contentLeft));
     for (int i = 0; i < kTransportLabelCount; ++i) {
         EXPECT_NEAR(g.labels[i].left, designed.labels[i].left + s.contentLeft, kTolerance);
         EXPECT_NEAR(g.labels[i].top, designed.labels[i].top, kTolerance);
@@ -287,7 +274,7 @@ TEST_P(WideScreenLayoutTest, TheFourByThreeLayoutStandsCentred) {
 }
 
 TEST_P(WideScreenLayoutTest, NothingLiesOffScreenAndBothSidesAreEqual) {
-    const WideCase& s = GetParam();
+    const testing::WideScreen& s = GetParam();
     const MainWindowGeometry g = LayOutMainWindow(s.width, s.height, 1.0);
     std::vector<Rect> places(g.whiteKeys.begin(), g.whiteKeys.end());
     places.insert(places.end(), g.blackKeys.begin(), g.blackKeys.end());
@@ -305,13 +292,8 @@ TEST_P(WideScreenLayoutTest, NothingLiesOffScreenAndBothSidesAreEqual) {
     EXPECT_NEAR(leftmost, s.width - rightmost, kTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WideScreenLayoutTest,
-                         ::testing::Values(WideCase{"Px1366x768", 1366, 768, 171, 1024},
-                                           WideCase{"Px1920x1080", 1920, 1080, 240, 1440},
-                                           WideCase{"Px2560x1440", 2560, 1440, 320, 1920},
-                                           WideCase{"Px2560x1440AtTwiceTheScale", 1280, 720, 160,
-                                                    960}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, WideScreenLayoutTest, ::testing::ValuesIn(testing::kWideScreens),
+                         testing::WideScreenName);
 
 TEST(MainWindowLayout, BlackKeySlotsSkipTheMissingBlackKeys) {
     std::array<int, kBlackKeyCount> slots{};

@@ -38,27 +38,18 @@ TEST(OpeningLayout, At1024x768TheStoredSizesAndFontsGrowByTheFactor) {
     EXPECT_NEAR(g.orderFontPixels, 21 * 1.6, kTolerance);
 }
 
-struct WideCase {
-    const char* name;
-    int width;
-    int height;
-    double contentLeft;
-    double contentWidth;
-};
-
-class WideOpeningTest : public ::testing::TestWithParam<WideCase> {};
+class WideOpeningTest : public ::testing::TestWithParam<testing::WideScreen> {};
 
 // On a wide screen the start screen is the 4:3 one of the same height, moved into the middle,
 // and the cursor trail crosses that same area.
 TEST_P(WideOpeningTest, EverythingStandsInTheCentred4By3Area) {
-    const WideCase& s = GetParam();
+    const testing::WideScreen& s = GetParam();
     const double factor = s.height / 480.0;
     const OpeningGeometry g = LayOutOpening(s.width, s.height, factor);
     const OpeningGeometry designed = LayOutOpening(s.contentWidth, s.height, factor);
     const double left = s.contentLeft;
     ExpectRectNear(g.content, {left, 0, s.contentWidth, static_cast<double>(s.height)});
-    ExpectRectNear(g.photo, {designed.photo.left + left, designed.photo.top, designed.photo.width,
-                             designed.photo.height});
+    ExpectRectNear(g.photo, testing::ShiftedRight(designed.photo, left));
     EXPECT_NEAR(g.photo.width / g.photo.height, 4.0 / 3.0, kTolerance);
     for (const auto& [place, at4By3] :
          {std::pair{g.header, designed.header}, std::pair{g.start, designed.start},
@@ -66,22 +57,15 @@ TEST_P(WideOpeningTest, EverythingStandsInTheCentred4By3Area) {
         EXPECT_NEAR(place.left, at4By3.left + left, kTolerance);
         EXPECT_NEAR(place.top, at4By3.top, kTolerance);
     }
-    ExpectRectNear(g.moreSongs, {designed.moreSongs.left + left, designed.moreSongs.top,
-                                 designed.moreSongs.width, designed.moreSongs.height});
-    ExpectRectNear(g.orderForm, {designed.orderForm.left + left, designed.orderForm.top,
-                                 designed.orderForm.width, designed.orderForm.height});
+    ExpectRectNear(g.moreSongs, testing::ShiftedRight(designed.moreSongs, left));
+    ExpectRectNear(g.orderForm, testing::ShiftedRight(designed.orderForm, left));
     EXPECT_GE(g.moreSongs.left, 0);
     EXPECT_LE(g.orderForm.left + g.orderForm.width, s.width);
     EXPECT_NEAR(g.photo.left, s.width - (g.photo.left + g.photo.width), kTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WideOpeningTest,
-                         ::testing::Values(WideCase{"Px1366x768", 1366, 768, 171, 1024},
-                                           WideCase{"Px1920x1080", 1920, 1080, 240, 1440},
-                                           WideCase{"Px2560x1440", 2560, 1440, 320, 1920},
-                                           WideCase{"Px2560x1440AtTwiceTheScale", 1280, 720, 160,
-                                                    960}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, WideOpeningTest, ::testing::ValuesIn(testing::kWideScreens),
+                         testing::WideScreenName);
 
 }  // namespace
 }  // namespace rollavox
