@@ -19,6 +19,9 @@ void NoteVoice::Start(int note) {
         midi_.NoteOn(note);
     }
     Light(note);
+    if (listener_.started) {
+        listener_.started(note);
+    }
 }
 
 void NoteVoice::Stop(int note) {
@@ -31,12 +34,14 @@ void NoteVoice::Stop(int note) {
         midi_.NoteOff(note);
     }
     Unlight(note);
+    Ended(note);
 }
 
 void NoteVoice::StopOnBothOutputs(int note) {
     midi_.NoteOff(note);
     tone_.StopTone();
     Unlight(note);
+    Ended(note);
 }
 
 void NoteVoice::StartTestKey(int key) {
@@ -59,6 +64,12 @@ void NoteVoice::StopTestKey(int key) {
 void NoteVoice::Light(int note) {
     if (keys_ != nullptr) {
         keys_->LightKey(note);
+    }
+}
+
+void NoteVoice::Ended(int note) {
+    if (listener_.ended) {
+        listener_.ended(note);
     }
 }
 

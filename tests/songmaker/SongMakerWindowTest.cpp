@@ -4,8 +4,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "songmaker/ListeningPlayer.h"
+#include "support/FakeDialogs.h"
 #include "support/FakeTime.h"
 #include "support/SoundRig.h"
+#include "support/TempFolder.h"
 
 namespace rollavox {
 namespace {
@@ -26,8 +29,12 @@ class SongMakerWindowTest : public ::testing::Test {
     testing::SoundRig rig{&time};
     PlaybackState state;
     Metronome metronome{{rig.midi, rig.tone, state, time, timer}};
-    SongMaking making{metronome, time};
-    SongMakerWindow window{making};
+    testing::ListeningPlayer player{time};
+    testing::TempFolder folder;
+    SongFolder songs{folder / "songs"};
+    SongMaking making{{metronome, player, songs, time}};
+    testing::FakeDialogs dialogs;
+    SongMakerWindow window{making, dialogs};
 };
 
 TEST_F(SongMakerWindowTest, TheTempoShowsItsStepAndIsTheSongsOwnOnceAPassIsRecorded) {
