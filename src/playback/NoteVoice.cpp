@@ -6,6 +6,12 @@ namespace rollavox {
 namespace {
 constexpr int kNoNote = -1;
 constexpr int kNoFrequency = -1;
+
+// The key map's empty entries and codes out of MIDI's range sound nothing, so no one hears of
+// them.
+bool Sounds(int note) {
+    return note >= 1 && note <= 127;
+}
 }  // namespace
 
 void NoteVoice::Start(int note) {
@@ -19,7 +25,7 @@ void NoteVoice::Start(int note) {
         midi_.NoteOn(note);
     }
     Light(note);
-    if (listener_.started) {
+    if (listener_.started && Sounds(note)) {
         listener_.started(note);
     }
 }
@@ -68,7 +74,7 @@ void NoteVoice::Light(int note) {
 }
 
 void NoteVoice::Ended(int note) {
-    if (listener_.ended) {
+    if (listener_.ended && Sounds(note)) {
         listener_.ended(note);
     }
 }
