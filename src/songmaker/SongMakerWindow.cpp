@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QTextBlock>
+#include <QTextCursor>
 
 #include "import/RollText.h"
 #include "windows/ClassicLook.h"
