@@ -172,6 +172,11 @@ bool Application::OpenDevices() {
     if (!state_.pcSpeakerMode && opening_.isVisible()) {
         introTicker_.Start(kIntroInterval, [this] { IntroTick(); });
     }
+    // A question about the device, answered over the start screen, leaves that screen in front
+    // of a Song Maker asked for at the start.
+    if (songMaker_.isVisible()) {
+        ShowSongMaker();
+    }
     return true;
 }
 
