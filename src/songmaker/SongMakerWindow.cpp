@@ -216,6 +216,8 @@ void SongMakerWindow::Show() {
     const SungLines& words = making_.words();
     sync_->setEnabled(recorded && !words.lines().empty() && !words.Problem());
     save_->setEnabled(recorded);
+    // Lines typed while they are tapped would shift under the taps.
+    words_->setReadOnly(stage == MakingStage::Syncing);
     passes_->setText(passes == 1 ? QStringLiteral("1 pass recorded")
                                  : QStringLiteral("%1 passes recorded").arg(passes));
 

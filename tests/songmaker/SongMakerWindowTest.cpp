@@ -87,7 +87,8 @@ TEST_F(SongMakerWindowTest, SpaceTapsDuringSyncAndTheLineUnderTheCursorMovesASte
     QTest::keyClick(words, Qt::Key_Space);
     time.Set(time.Now() + std::chrono::milliseconds(250));
     QTest::keyClick(words, Qt::Key_Space);
-    EXPECT_EQ(words->toPlainText(), "one\n\ntwo");  // the taps type nothing
+    QTest::keyClick(words, Qt::Key_A);
+    EXPECT_EQ(words->toPlainText(), "one\n\ntwo");  // neither the taps nor other keys type
     Click("Stop");
     EXPECT_EQ(player.stops, 1);
 

@@ -96,8 +96,8 @@ TEST_F(SongMakingTest, TheLineSaysWhatToDoNextAtEveryStage) {
                   "Recording: play with the clicks, or press STOP.",
                   "RECORD again to add a layer, or type the words, one line for each sung line.",
                   "Line 1 has 64 characters; a line holds 63 at most.",
-                  "Press SYNC and tap Space as each line begins, or RECORD again to add a "
-                  "layer."}));
+                  std::string("Press SYNC and tap Space as each line begins, or RECORD again "
+                              "to add a layer.")}));
 }
 
 TEST_F(SongMakingTest, ASecondPassIsRecordedWhileTheFirstPlaysFromItsStepOne) {
