@@ -78,7 +78,8 @@ Application::Application(AppServices services)
               },
           .tell = [this](const std::string& text) { services_.dialogs.ShowMessage(text); }}),
       pianoVoice_(midi_, services_.tone, state_, piano_.keys()),
-      mouseKeys_(pianoVoice_),
+      mouseVoice_(midi_, services_.tone, state_, piano_.keys()),
+      mouseKeys_(mouseVoice_),
       tempo_(state_, player_),
       settings_(SettingsWindowParts{midi_, services_.tone, state_, tempo_, services_.dialogs}),
       output_(OutputSelectionParts{midi_, services_.midiBackend, services_.tone, state_, player_,
@@ -101,12 +102,14 @@ Application::Application(AppServices services)
       opening_(OpeningWindowParts{introFx_, services_.clock, *motionTimer_}),
       ad_(AdWindowParts{services_.clock, *exitOfferTimer_, [this] { EndNow(); }}),
       metronome_(MetronomeParts{midi_, services_.tone, state_, services_.clock, *metronomeTimer_}),
-      songMaking_(metronome_, services_.clock),
-      songMaker_(songMaking_) {
+      madePlayback_(opener_, player_),
+      songMaking_(SongMakingParts{metronome_, madePlayback_, songs_, services_.clock}),
+      songMaker_(songMaking_, services_.dialogs) {
     WirePiano();
     WireSettings();
     WireOpening();
     WireExitWindows();
+    WireSongMaker();
     WatchSound();
     TrackActiveWindow();
     RememberValues();
@@ -168,6 +171,11 @@ bool Application::OpenDevices() {
     // Not when a song named at the start has already taken the user to the main window.
     if (!state_.pcSpeakerMode && opening_.isVisible()) {
         introTicker_.Start(kIntroInterval, [this] { IntroTick(); });
+    }
+    // A question about the device, answered over the start screen, leaves that screen in front
+    // of a Song Maker asked for at the start.
+    if (songMaker_.isVisible()) {
+        ShowSongMaker();
     }
     return true;
 }
@@ -425,6 +433,21 @@ void Application::WireSettings() {
         KeepInFrontOf(keySet_, settings_);
         ShowInFront(keySet_);
     });
+}
+
+void Application::WireSongMaker() {
+    // Every note played by hand reaches the song being made, which keeps those of a pass.
+    const auto listen = [this](NoteVoice& voice, NoteSource source) {
+        voice.Listen(NoteListener{
+            .started =
+                [this, source](int note) { songMaking_.Press(note, midi_.noteVelocity(), source); },
+            .ended = [this, source](int note) { songMaking_.Release(note, source); }});
+    };
+    listen(pianoVoice_, NoteSource::ComputerKeys);
+    listen(mouseVoice_, NoteSource::ScreenKeys);
+    player_.SetSongEndHandler([this] { songMaking_.SongEnded(); });
+    // The computer keys play in the Song Maker while a pass takes them, and type otherwise.
+    new KeyPreview(songMaker_, pianoInstrument_, [this] { return songMaking_.TakesNotes(); });
 }
 
 void Application::WireOpening() {

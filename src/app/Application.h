@@ -6,6 +6,7 @@
 
 #include "app/AppServices.h"
 #include "app/FirstExposure.h"
+#include "app/MadeSongPlayback.h"
 #include "app/SoundLossNotice.h"
 #include "app/TerminationSignals.h"
 #include "keymap/KeyMapFile.h"
@@ -84,6 +85,7 @@ class Application {
     void WireSettings();
     void WireOpening();
     void WireExitWindows();
+    void WireSongMaker();
     void IntroTick();
     void ShowPiano();
     void ShowSynthLatency();
@@ -126,7 +128,8 @@ class Application {
     SongPlayer player_;
     SongFolder songs_;
     SongOpener opener_;
-    NoteVoice pianoVoice_;  // the main window's keyboard, played by mouse and computer keys
+    NoteVoice pianoVoice_;  // the main window's keyboard played by computer keys
+    NoteVoice mouseVoice_;  // and by the mouse, told apart for a song being made
     OnScreenKeys mouseKeys_;
     TempoChange tempo_;
     SettingsWindow settings_;
@@ -144,6 +147,7 @@ class Application {
     AdWindow ad_;
     FirstExposure exposure_;
     Metronome metronome_;
+    MadeSongPlayback madePlayback_;
     SongMaking songMaking_;
     SongMakerWindow songMaker_;
     // Looks at the built-in synthesizer's sound a few times a second; no precise timer needed.

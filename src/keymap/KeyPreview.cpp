@@ -9,7 +9,11 @@
 namespace rollavox {
 
 KeyPreview::KeyPreview(QWidget& window, KeyboardInstrument& instrument)
-    : QObject(&window), window_(window), instrument_(instrument) {
+    : KeyPreview(window, instrument, [] { return true; }) {}
+
+KeyPreview::KeyPreview(QWidget& window, KeyboardInstrument& instrument,
+                       std::function<bool()> playsNow)
+    : QObject(&window), window_(window), instrument_(instrument), playsNow_(std::move(playsNow)) {
     // Keys go to the focused control, so the window's own filter would not see them.
     QCoreApplication::instance()->installEventFilter(this);
     EnableDetectableAutoRepeat();
@@ -24,8 +28,11 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             const auto& key = static_cast<const QKeyEvent&>(*event);
+            const int code = VirtualKeyOf(key);
+            if (!playsNow_() && !instrument_.Holds(code)) {
+                return false;
+            }
             if (!key.isAutoRepeat()) {
-                const int code = VirtualKeyOf(key);
                 if (event->type() == QEvent::KeyPress) {
                     instrument_.KeyDown(code);
                 } else {

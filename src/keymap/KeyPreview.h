@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QWidget>
+#include <functional>
 
 #include "keymap/KeyboardInstrument.h"
 
@@ -16,6 +17,9 @@ namespace rollavox {
 class KeyPreview final : public QObject {
   public:
     KeyPreview(QWidget& window, KeyboardInstrument& instrument);
+    // A window whose controls also take typing: keys play only while playsNow says so, and go
+    // to the controls otherwise; the release of a key that is sounding still ends its notes.
+    KeyPreview(QWidget& window, KeyboardInstrument& instrument, std::function<bool()> playsNow);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -23,6 +27,7 @@ class KeyPreview final : public QObject {
   private:
     QWidget& window_;
     KeyboardInstrument& instrument_;
+    std::function<bool()> playsNow_;
 };
 
 }  // namespace rollavox

@@ -1,12 +1,6 @@
 #include "keymap/KeyboardInstrument.h"
 
 namespace rollavox {
-namespace {
-bool IsKeyCode(int code) {
-    return code >= 0 && code <= kHighestKeyCode;
-}
-}  // namespace
-
 int KeyboardInstrument::NotesPerKey() const {
     return voice_.PlaysChords() ? kKeyEntries : 1;
 }

@@ -24,10 +24,12 @@ class KeyboardInstrument {
     // Codes above 222 have no name and no held flag: they are ignored.
     void KeyDown(int code);
     void KeyUp(int code);
+    bool Holds(int code) const { return IsKeyCode(code) && held_.keyIsDown[code]; }
     // The window stopped being active: every held key is released as if let go.
     void ReleaseAllHeld();
 
   private:
+    static bool IsKeyCode(int code) { return code >= 0 && code <= kHighestKeyCode; }
     // A chord of all the entries, or on the one-tone speaker the first entry alone.
     int NotesPerKey() const;
 

@@ -6,6 +6,12 @@ namespace rollavox {
 namespace {
 constexpr int kNoNote = -1;
 constexpr int kNoFrequency = -1;
+
+// The key map's empty entries and codes out of MIDI's range sound nothing, so no one hears of
+// them.
+bool Sounds(int note) {
+    return note >= 1 && note <= 127;
+}
 }  // namespace
 
 void NoteVoice::Start(int note) {
@@ -19,6 +25,9 @@ void NoteVoice::Start(int note) {
         midi_.NoteOn(note);
     }
     Light(note);
+    if (listener_.started && Sounds(note)) {
+        listener_.started(note);
+    }
 }
 
 void NoteVoice::Stop(int note) {
@@ -31,12 +40,14 @@ void NoteVoice::Stop(int note) {
         midi_.NoteOff(note);
     }
     Unlight(note);
+    Ended(note);
 }
 
 void NoteVoice::StopOnBothOutputs(int note) {
     midi_.NoteOff(note);
     tone_.StopTone();
     Unlight(note);
+    Ended(note);
 }
 
 void NoteVoice::StartTestKey(int key) {
@@ -59,6 +70,12 @@ void NoteVoice::StopTestKey(int key) {
 void NoteVoice::Light(int note) {
     if (keys_ != nullptr) {
         keys_->LightKey(note);
+    }
+}
+
+void NoteVoice::Ended(int note) {
+    if (listener_.ended && Sounds(note)) {
+        listener_.ended(note);
     }
 }
 

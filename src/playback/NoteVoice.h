@@ -1,11 +1,20 @@
 #pragma once
 
+#include <functional>
+
 #include "playback/KeyLights.h"
 #include "playback/PlaybackState.h"
 #include "sound/MidiOut.h"
 #include "sound/ToneOut.h"
 
 namespace rollavox {
+
+// Told of each note a keyboard starts or ends, once it sounds or stops: what a song being made
+// records. Either may be empty.
+struct NoteListener {
+    std::function<void(int note)> started;
+    std::function<void(int note)> ended;
+};
 
 // A note played by hand on one keyboard: sounded on the output the program is set to, a MIDI
 // note or the speaker's one held tone, and shown on that keyboard's key. The output is read at
@@ -18,6 +27,9 @@ class NoteVoice {
     // For a keyboard that shows its presses itself.
     NoteVoice(MidiOut& midi, ToneOut& tone, const PlaybackState& state)
         : midi_(midi), tone_(tone), state_(state), keys_(nullptr) {}
+
+    // The one listener of this keyboard's notes; an empty one ends the listening.
+    void Listen(NoteListener listener) { listener_ = std::move(listener); }
 
     // MIDI sounds every note of a chord; the speaker sounds one tone at a time.
     bool PlaysChords() const { return !state_.pcSpeakerMode; }
@@ -40,11 +52,13 @@ class NoteVoice {
   private:
     void Light(int note);
     void Unlight(int note);
+    void Ended(int note);
 
     MidiOut& midi_;
     ToneOut& tone_;
     const PlaybackState& state_;
     KeyLights* keys_;  // none for a keyboard that shows its presses itself
+    NoteListener listener_;
 };
 
 }  // namespace rollavox

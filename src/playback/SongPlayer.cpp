@@ -49,6 +49,9 @@ void SongPlayer::FinishSong() {
     ShowSituation(TransportSituation::Idle);
     parts_.state.currentStep = 0;
     parts_.lyrics.ShowIdleText();
+    if (onSongEnd_) {
+        onSongEnd_();
+    }
 }
 
 void SongPlayer::ApplySongTempo() {

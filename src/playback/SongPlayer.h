@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 #include "platform/Clock.h"
@@ -72,6 +73,8 @@ class SongPlayer {
     void OutputSwitched();
     // The program ends: no step, resume or note-off after the end of a song follows.
     void Halt();
+    // Told when a run comes to the song's end by itself.
+    void SetSongEndHandler(std::function<void()> handler) { onSongEnd_ = std::move(handler); }
 
     TransportSituation situation() const { return situation_; }
     std::optional<StepMode> runningMode() const { return clock_.runningMode(); }
@@ -99,6 +102,7 @@ class SongPlayer {
     TransportSituation situation_ = TransportSituation::Idle;
     std::optional<StepMode> resumeMode_;
     bool resumePending_ = false;
+    std::function<void()> onSongEnd_;
 };
 
 }  // namespace rollavox

@@ -95,4 +95,22 @@ std::optional<int> SungLines::StepOf(int line) const {
     return steps_[static_cast<std::size_t>(line)];
 }
 
+std::optional<int> SungLines::LineOfText(int textLine) const {
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+        if (sources_[i].textLine == textLine) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> SungLines::NextToTap() const {
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        if (!steps_[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace rollavox

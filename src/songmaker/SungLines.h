@@ -35,6 +35,10 @@ class SungLines {
     // would leave the song or meet the line before or after.
     bool Move(int line, int by);
     std::optional<int> StepOf(int line) const;
+    // The sung line typed on this line of the text (1-based), or none for an empty one.
+    std::optional<int> LineOfText(int textLine) const;
+    // The first line without a step: the one the next tap of a SYNC pass sets.
+    std::optional<int> NextToTap() const;
 
   private:
     struct Line {

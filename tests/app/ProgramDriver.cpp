@@ -32,14 +32,17 @@ QList<Widget*> Shown() {
     return shown;
 }
 
-QWidget* ShowingText(const QString& text) {
+QWidget* ShowingText(const QString& text, const QString& window = {}) {
+    const auto matches = [&](const QWidget* widget, const QString& shown) {
+        return shown == text && (window.isEmpty() || widget->window()->windowTitle() == window);
+    };
     for (QLabel* label : Shown<QLabel>()) {
-        if (label->text() == text) {
+        if (matches(label, label->text())) {
             return label;
         }
     }
     for (QAbstractButton* button : Shown<QAbstractButton>()) {
-        if (button->text() == text) {
+        if (matches(button, button->text())) {
             return button;
         }
     }
@@ -69,7 +72,11 @@ std::string WithLineEnds(QString text) {
 }  // namespace
 
 bool ProgramDriver::Click(const QString& text) {
-    QWidget* widget = ShowingText(text);
+    return ClickIn({}, text);
+}
+
+bool ProgramDriver::ClickIn(const QString& window, const QString& text) {
+    QWidget* widget = ShowingText(text, window);
     if (widget == nullptr || !widget->isEnabled()) {
         return false;
     }

@@ -23,6 +23,9 @@ class ProgramDriver {
     // A click on the label or button of a visible window that shows this text; false when no
     // enabled one does.
     bool Click(const QString& text);
+    // A click on the label or button showing this text in the visible window of this title, for
+    // a text that more than one window shows.
+    bool ClickIn(const QString& window, const QString& text);
     // The menu item of a visible window that shows this text; false when there is none.
     bool Choose(const QString& item);
     // The scroll bar of a visible window with this name, moved to a value as a drag moves it.

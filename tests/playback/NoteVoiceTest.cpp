@@ -198,5 +198,28 @@ TEST(NoteVoice, WithoutLightsItStillSounds) {
     EXPECT_EQ(rig.Tones(), (Lines{"stop"}));
 }
 
+// The listener hears the notes that sound, on either output, and nothing of a key map's empty
+// entry or of a note the speaker has no tone for.
+TEST(NoteVoice, TheListenerHearsEachNoteThatSoundsAndEnds) {
+    testing::SoundRig rig;
+    rig.OpenPort();
+    PlaybackState state;
+    NoteVoice voice{rig.midi, rig.tone, state};
+    Lines heard;
+    voice.Listen({.started = [&](int note) { heard.push_back("start " + std::to_string(note)); },
+                  .ended = [&](int note) { heard.push_back("end " + std::to_string(note)); }});
+    voice.Start(60);
+    voice.Start(-1);
+    voice.Stop(-1);
+    voice.Stop(60);
+    state.pcSpeakerMode = true;
+    voice.Start(62);
+    voice.Start(0);  // no tone
+    voice.StopOnBothOutputs(62);
+    voice.Listen({});
+    voice.Start(64);
+    EXPECT_EQ(heard, (Lines{"start 60", "end 60", "start 62", "end 62"}));
+}
+
 }  // namespace
 }  // namespace rollavox

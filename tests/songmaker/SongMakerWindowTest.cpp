@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 
+#include "songmaker/ListeningPlayer.h"
+#include "support/FakeDialogs.h"
 #include "support/FakeTime.h"
 #include "support/SoundRig.h"
+#include "support/TempFolder.h"
 
 namespace rollavox {
 namespace {
@@ -26,8 +30,12 @@ class SongMakerWindowTest : public ::testing::Test {
     testing::SoundRig rig{&time};
     PlaybackState state;
     Metronome metronome{{rig.midi, rig.tone, state, time, timer}};
-    SongMaking making{metronome, time};
-    SongMakerWindow window{making};
+    testing::ListeningPlayer player{time};
+    testing::TempFolder folder;
+    SongFolder songs{folder / "songs"};
+    SongMaking making{{metronome, player, songs, time}};
+    testing::FakeDialogs dialogs;
+    SongMakerWindow window{making, dialogs};
 };
 
 TEST_F(SongMakerWindowTest, TheTempoShowsItsStepAndIsTheSongsOwnOnceAPassIsRecorded) {
@@ -63,6 +71,49 @@ TEST_F(SongMakerWindowTest, WordsTooLongForARollAreSaidOnTheLineOfWhatToDoNext) 
     Find<QPlainTextEdit>("Words")->setPlainText(QStringLiteral("la la\n") + QString(70, 'a'));
     EXPECT_EQ(Text("NextStep"), "Line 2 has 70 characters; a line holds 63 at most.");
     EXPECT_EQ(making.words().lines().size(), 2U);
+}
+
+TEST_F(SongMakerWindowTest, SpaceTapsDuringSyncAndTheLineUnderTheCursorMovesAStep) {
+    making.SetShape(SongShape::Of(120, 1));
+    Click("Record");
+    AdvanceTo(time, {&timer}, std::chrono::milliseconds(5000));
+    auto* words = Find<QPlainTextEdit>("Words");
+    words->setPlainText(QStringLiteral("one\n\ntwo"));
+    EXPECT_FALSE(Find<QPushButton>("Earlier")->isEnabled());
+
+    Click("Sync");
+    EXPECT_FALSE(Find<QPushButton>("Save")->isEnabled());
+    time.Set(time.Now() + std::chrono::milliseconds(125));
+    QTest::keyClick(words, Qt::Key_Space);
+    time.Set(time.Now() + std::chrono::milliseconds(250));
+    QTest::keyClick(words, Qt::Key_Space);
+    QTest::keyClick(words, Qt::Key_A);
+    EXPECT_EQ(words->toPlainText(), "one\n\ntwo");  // neither the taps nor other keys type
+    Click("Stop");
+    EXPECT_EQ(player.stops, 1);
+
+    // The cursor on the third line of the text: the second sung line.
+    QTextCursor cursor = words->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    words->setTextCursor(cursor);
+    EXPECT_EQ(Text("LineStep"), "Line 2 begins on step 3");
+    Click("Later");
+    Click("Later");
+    EXPECT_EQ(Text("LineStep"), "Line 2 begins on step 5");
+    Click("Earlier");
+    EXPECT_EQ(making.words().StepOf(1), 4);
+    words->setTextCursor(QTextCursor(words->document()->findBlockByNumber(1)));
+    EXPECT_EQ(Text("LineStep"), "");
+    EXPECT_FALSE(Find<QPushButton>("Later")->isEnabled());
+
+    // Outside SYNC, Space types.
+    QTest::keyClick(words, Qt::Key_Space);
+    EXPECT_EQ(words->toPlainText(), "one\n \ntwo");
+
+    Click("Save");
+    ASSERT_EQ(dialogs.messages.size(), 1U);
+    EXPECT_TRUE(dialogs.messages[0].starts_with("Make a Song|The song is saved as \"Song.rvx\""))
+        << dialogs.messages[0];
 }
 
 }  // namespace

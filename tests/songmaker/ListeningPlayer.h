@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Clock.h"
+#include "songmaker/SongMaking.h"
+
+namespace rollavox::testing {
+
+// The one player as the Song Maker sees it: what it was given to play, and when.
+class ListeningPlayer final : public MadeSongPlayer {
+  public:
+    explicit ListeningPlayer(const MonotonicClock& time) : time_(time) {}
+    bool Play(const RollContent& roll) override {
+        played.push_back({roll, time_.Now()});
+        return playable;
+    }
+    void Stop() override { ++stops; }
+
+    struct Played {
+        RollContent roll;
+        Nanoseconds at;
+    };
+    std::vector<Played> played;
+    int stops = 0;
+    bool playable = true;
+
+  private:
+    const MonotonicClock& time_;
+};
+
+}  // namespace rollavox::testing
