@@ -64,6 +64,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& runtimeFold
     }
     setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
     }
@@ -136,8 +137,9 @@ class SinkRecording {
     std::pair<std::vector<std::int16_t>, Clock::time_point> Finish() {
         reader_ = {};
         std::vector<double> origins;
+        origins.reserve(origins_.size());
         for (const auto& origin : origins_) {
-            origins.push_back(origin.time_since_epoch().count());
+            origins.push_back(static_cast<double>(origin.time_since_epoch().count()));
         }
         const auto origin = Clock::time_point(Clock::duration(
             static_cast<Clock::rep>(origins.empty() ? 0 : Percentile(origins, 0.5))));

@@ -79,6 +79,7 @@ std::vector<RunFigures> Runs(const std::vector<std::string>& argv,
 template <typename Field>
 double MedianOf(const std::vector<RunFigures>& runs, Field field) {
     std::vector<double> values;
+    values.reserve(runs.size());
     for (const RunFigures& run : runs) {
         values.push_back(field(run));
     }
