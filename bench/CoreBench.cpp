@@ -105,7 +105,7 @@ enum MapKind { kShippedMap, kFullMap };
 // entries of every key.
 struct BenchMap {
     explicit BenchMap(std::int64_t kind) {
-        const std::filesystem::path folder = BenchFolder();
+        const std::filesystem::path& folder = BenchFolder();
         if (kind == kShippedMap) {
             std::filesystem::copy_file(ROLLAVOX_SHIPPED_KEYMAP, folder / "default",
                                        std::filesystem::copy_options::overwrite_existing);
