@@ -101,8 +101,7 @@ Application::Application(AppServices services)
       opening_(OpeningWindowParts{introFx_, services_.clock, *motionTimer_}),
       ad_(AdWindowParts{services_.clock, *exitOfferTimer_, [this] { EndNow(); }}),
       metronome_(MetronomeParts{midi_, services_.tone, state_, services_.clock, *metronomeTimer_}),
-      songMaking_(metronome_, services_.clock),
-      songMaker_(songMaking_) {
+      songMaking_(metronome_, services_.clock) {
     WirePiano();
     WireSettings();
     WireOpening();
@@ -201,9 +200,13 @@ void Application::OpenSong(const std::filesystem::path& song) {
 }
 
 void Application::ShowSongMaker() {
-    songMaker_.setWindowState(songMaker_.windowState() & ~Qt::WindowMinimized);
-    ShowInFront(songMaker_);
-    ActivateForUser(songMaker_);
+    // Made when first asked for: the start does not wait for a window it seldom needs.
+    if (!songMaker_) {
+        songMaker_ = std::make_unique<SongMakerWindow>(songMaking_);
+    }
+    songMaker_->setWindowState(songMaker_->windowState() & ~Qt::WindowMinimized);
+    ShowInFront(*songMaker_);
+    ActivateForUser(*songMaker_);
 }
 
 void Application::BringToFront() {
