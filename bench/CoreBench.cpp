@@ -1,6 +1,6 @@
 // Costs that must not grow with the roll, the key map, the song folder or the words: one step of
-// playback, one read, the whole-map key map operations, a key press beside many songs and the
-// words line of a step far down a long text.
+// playback, one read, the whole-map key map operations (on the shipped map and a full one), a key
+// press beside many songs and the words line of a step far down a long text.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -99,18 +99,26 @@ void StepNoteCodeRead(benchmark::State& bench) {
 }
 BENCHMARK(StepNoteCodeRead)->Arg(100)->Arg(kLongestRoll);
 
-// A key map with all eight entries of every key, and the same as the default map.
-struct FullMap {
-    FullMap() {
-        std::ofstream out(BenchFolder() / "default", std::ios::binary);
-        for (int code : AllKeyCodes()) {
-            out << "[" << KeyCodeName(code) << "]\r\n";
-            for (int entry = 1; entry <= kKeyEntries; ++entry) {
-                out << entry << "=" << (40 + entry) << "\r\n";
+enum MapKind { kShippedMap, kFullMap };
+
+// The key map and its default, the same: the map the program ships, or one with all eight
+// entries of every key.
+struct BenchMap {
+    explicit BenchMap(std::int64_t kind) {
+        const std::filesystem::path& folder = BenchFolder();
+        if (kind == kShippedMap) {
+            std::filesystem::copy_file(ROLLAVOX_SHIPPED_KEYMAP, folder / "default",
+                                       std::filesystem::copy_options::overwrite_existing);
+        } else {
+            std::ofstream out(folder / "default", std::ios::binary);
+            for (int code : AllKeyCodes()) {
+                out << "[" << KeyCodeName(code) << "]\r\n";
+                for (int entry = 1; entry <= kKeyEntries; ++entry) {
+                    out << entry << "=" << (40 + entry) << "\r\n";
+                }
             }
         }
-        out.close();
-        std::filesystem::copy_file(BenchFolder() / "default", BenchFolder() / "KeyMap.ini",
+        std::filesystem::copy_file(folder / "default", folder / "KeyMap.ini",
                                    std::filesystem::copy_options::overwrite_existing);
     }
     ProfileStore store;
@@ -118,7 +126,7 @@ struct FullMap {
 };
 
 void ClearAllKeys(benchmark::State& bench) {
-    FullMap map;
+    BenchMap map(bench.range(0));
     for (auto _ : bench) {
         map.keyMap.ClearAllKeys();
         bench.PauseTiming();
@@ -126,10 +134,10 @@ void ClearAllKeys(benchmark::State& bench) {
         bench.ResumeTiming();
     }
 }
-BENCHMARK(ClearAllKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClearAllKeys)->Arg(kShippedMap)->Arg(kFullMap)->Unit(benchmark::kMillisecond);
 
 void RestoreAllKeys(benchmark::State& bench) {
-    FullMap map;
+    BenchMap map(bench.range(0));
     for (auto _ : bench) {
         bench.PauseTiming();
         map.keyMap.ClearAllKeys();
@@ -137,7 +145,7 @@ void RestoreAllKeys(benchmark::State& bench) {
         map.keyMap.RestoreAllKeys();
     }
 }
-BENCHMARK(RestoreAllKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(RestoreAllKeys)->Arg(kShippedMap)->Arg(kFullMap)->Unit(benchmark::kMillisecond);
 
 // A key press reads all eight entries of its key from a map spelt "keymap.ini", alone in its
 // folder or beside 5,000 songs.
@@ -206,8 +214,13 @@ int main(int argc, char** argv) {
     PrintInfo("read-32767-steps", ns["StepNoteCodeRead/32767"], "ns");
     ok &= PrintFigure("read-ratio", ns["StepNoteCodeRead/32767"] / ns["StepNoteCodeRead/100"], "x",
                       "<=", 1.2);
-    ok &= PrintFigure("clear-all-keys", ns["ClearAllKeys"] / 1e6, "ms", "<=", 50);
-    ok &= PrintFigure("restore-all-keys", ns["RestoreAllKeys"] / 1e6, "ms", "<=", 50);
+    for (const auto& [name, kind] : {std::pair{"shipped", kShippedMap}, {"full", kFullMap}}) {
+        const std::string arg = "/" + std::to_string(kind);
+        ok &= PrintFigure(std::string("clear-all-keys-") + name, ns["ClearAllKeys" + arg] / 1e6,
+                          "ms", "<=", 50);
+        ok &= PrintFigure(std::string("restore-all-keys-") + name, ns["RestoreAllKeys" + arg] / 1e6,
+                          "ms", "<=", 50);
+    }
     PrintInfo("key-press-alone", ns["KeyPress/0"] / 1000, "us");
     PrintInfo("key-press-beside-5000-songs", ns["KeyPress/5000"] / 1000, "us");
     ok &= PrintFigure("key-press-ratio", ns["KeyPress/5000"] / ns["KeyPress/0"], "x", "<=", 1.2);

@@ -5,19 +5,29 @@
 
 namespace rollavox::bench {
 
+// Fixed decimals, as many as a small value needs: a large one reads "3210", never "3.21e+03".
+inline std::string FigureText(double value) {
+    const double size = value < 0 ? -value : value;
+    const int decimals = size >= 100 ? 0 : size >= 10 ? 1 : size >= 1 ? 2 : 3;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
 // One line per figure: "name: VALUE UNIT (target OP LIMIT UNIT) ok|MISS".
 inline bool PrintFigure(const std::string& name, double value, const std::string& unit,
                         const std::string& op, double limit) {
     const bool ok = op == "<=" ? value <= limit : value >= limit;
-    std::printf("%s: %.3g %s (target %s %g %s) %s\n", name.c_str(), value, unit.c_str(), op.c_str(),
-                limit, unit.c_str(), ok ? "ok" : "MISS");
+    std::printf("%s: %s %s (target %s %s %s) %s\n", name.c_str(), FigureText(value).c_str(),
+                unit.c_str(), op.c_str(), FigureText(limit).c_str(), unit.c_str(),
+                ok ? "ok" : "MISS");
     std::fflush(stdout);
     return ok;
 }
 
 // A figure measured without a target of its own.
 inline void PrintInfo(const std::string& name, double value, const std::string& unit) {
-    std::printf("%s: %.3g %s\n", name.c_str(), value, unit.c_str());
+    std::printf("%s: %s %s\n", name.c_str(), FigureText(value).c_str(), unit.c_str());
     std::fflush(stdout);
 }
 

@@ -26,8 +26,9 @@ MemoryFigures MemoryOf(pid_t pid) {
     return figures;
 }
 
-double CpuSecondsOf(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+namespace {
+double CpuSecondsIn(const std::string& statFile) {
+    std::ifstream stat(statFile);
     std::string text;
     std::getline(stat, text);
     // The command name may hold spaces; the fields after it are counted from its ')'.
@@ -48,6 +49,16 @@ double CpuSecondsOf(pid_t pid) {
         }
     }
     return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+double CpuSecondsOf(pid_t pid) {
+    return CpuSecondsIn("/proc/" + std::to_string(pid) + "/stat");
+}
+
+double WindowThreadCpuSecondsOf(pid_t pid) {
+    return CpuSecondsIn("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
 }
 
 }  // namespace rollavox::bench

@@ -13,5 +13,7 @@ struct MemoryFigures {
 MemoryFigures MemoryOf(pid_t pid);
 // User and system CPU time the process has used so far, in seconds.
 double CpuSecondsOf(pid_t pid);
+// The same for its first thread alone, the one that runs the windows.
+double WindowThreadCpuSecondsOf(pid_t pid);
 
 }  // namespace rollavox::bench

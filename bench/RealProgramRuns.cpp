@@ -18,7 +18,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 3;
 constexpr auto kMemoryTime = std::chrono::seconds(5);
-// Idle once the intro tune has ended (about 17 s) and the synthesizer's output has gone quiet.
+// Idle once the start screen's trail of cursors is complete (48 x factor ticks of 200 ms:
+// 21.6 s on a 1920 x 1080 screen). The main window is then idle with its synthesizer's output
+// asleep (ten seconds after the last note). The start screen is not: its intro tune plays over
+// and over, so its figure holds the tune's sound; the window thread's own share is printed
+// beside it.
 constexpr auto kIdleFrom = std::chrono::seconds(22);
 constexpr auto kIdleSpan = std::chrono::seconds(10);
 
@@ -31,6 +35,7 @@ struct RunFigures {
     double windowMs = 0;
     MemoryFigures memory;
     double idleCpuPercent = 0;
+    double idleWindowThreadCpuPercent = 0;
 };
 
 double Median(std::vector<double> values) {
@@ -50,10 +55,12 @@ std::optional<RunFigures> Run(const std::vector<std::string>& argv,
     RunFigures figures{.windowMs = started->windowMs, .memory = MemoryOf(started->pid)};
     std::this_thread::sleep_until(start + kIdleFrom);
     const double cpuBefore = CpuSecondsOf(started->pid);
+    const double windowCpuBefore = WindowThreadCpuSecondsOf(started->pid);
     std::this_thread::sleep_for(kIdleSpan);
-    const double cpuAfter = CpuSecondsOf(started->pid);
-    figures.idleCpuPercent =
-        100.0 * (cpuAfter - cpuBefore) / std::chrono::duration<double>(kIdleSpan).count();
+    const double span = std::chrono::duration<double>(kIdleSpan).count();
+    figures.idleCpuPercent = 100.0 * (CpuSecondsOf(started->pid) - cpuBefore) / span;
+    figures.idleWindowThreadCpuPercent =
+        100.0 * (WindowThreadCpuSecondsOf(started->pid) - windowCpuBefore) / span;
     EndProgram(started->pid);
     return figures;
 }
@@ -121,6 +128,10 @@ bool RealProgramFigures(const std::string& program, const std::string& song) {
         ok &= PrintFigure("idle-cpu-start-screen-" + name,
                           MedianOf(atStart, [](const RunFigures& r) { return r.idleCpuPercent; }),
                           "%", "<=", 1.5);
+        PrintInfo(
+            "idle-cpu-start-screen-window-thread-" + name,
+            MedianOf(atStart, [](const RunFigures& r) { return r.idleWindowThreadCpuPercent; }),
+            "%");
         // A song named at the start opens in the main window, as START and OPEN would. Idle
         // does not depend on the SoundFont: measured once.
         const auto atMain =

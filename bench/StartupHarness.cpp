@@ -1,12 +1,13 @@
 // Start-up to the start screen shown, its resident memory and the synthesizer's latency, each
-// measured in a fresh process of the real program; and key press to note-on through the main
-// window's real key handling.
+// measured in a fresh process of the real program; a real key press to its note heard; and key
+// press to note-on through the main window's real key handling.
 #include <QApplication>
 #include <QKeyEvent>
 #include <algorithm>
 #include <fstream>
 
 #include "Figures.h"
+#include "KeyToSound.h"
 #include "RealProgramRuns.h"
 #include "app/Application.h"
 #include "app/QtOneShotTimer.h"
@@ -102,7 +103,12 @@ int main(int argc, char** argv) {
         (QCoreApplication::applicationDirPath() + "/rollavox").toStdString();
     const std::string song =
         (QCoreApplication::applicationDirPath() + "/AmazingGrace.rvx").toStdString();
+    // Only the key-to-sound figure when asked for: the others take minutes.
+    if (argc > 1 && std::string(argv[1]) == "--key-to-sound") {
+        return KeyToSoundFigures(program, song) ? 0 : 1;
+    }
     bool ok = RealProgramFigures(program, song);
+    ok &= KeyToSoundFigures(program, song);
     ok &= PrintFigure("key-to-note-on", KeyToNoteOnMs(), "ms", "<=", 0.2);
     return ok ? 0 : 1;
 }

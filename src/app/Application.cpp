@@ -103,8 +103,7 @@ Application::Application(AppServices services)
       ad_(AdWindowParts{services_.clock, *exitOfferTimer_, [this] { EndNow(); }}),
       metronome_(MetronomeParts{midi_, services_.tone, state_, services_.clock, *metronomeTimer_}),
       madePlayback_(opener_, player_),
-      songMaking_(SongMakingParts{metronome_, madePlayback_, songs_, services_.clock}),
-      songMaker_(songMaking_, services_.dialogs) {
+      songMaking_(SongMakingParts{metronome_, madePlayback_, songs_, services_.clock}) {
     WirePiano();
     WireSettings();
     WireOpening();
@@ -174,7 +173,7 @@ bool Application::OpenDevices() {
     }
     // A question about the device, answered over the start screen, leaves that screen in front
     // of a Song Maker asked for at the start.
-    if (songMaker_.isVisible()) {
+    if (songMaker_ && songMaker_->isVisible()) {
         ShowSongMaker();
     }
     return true;
@@ -209,9 +208,15 @@ void Application::OpenSong(const std::filesystem::path& song) {
 }
 
 void Application::ShowSongMaker() {
-    songMaker_.setWindowState(songMaker_.windowState() & ~Qt::WindowMinimized);
-    ShowInFront(songMaker_);
-    ActivateForUser(songMaker_);
+    // Made when first asked for: the start does not wait for a window it seldom needs.
+    if (!songMaker_) {
+        songMaker_ = std::make_unique<SongMakerWindow>(songMaking_, services_.dialogs);
+        // The computer keys play in the Song Maker while a pass takes them, and type otherwise.
+        new KeyPreview(*songMaker_, pianoInstrument_, [this] { return songMaking_.TakesNotes(); });
+    }
+    songMaker_->setWindowState(songMaker_->windowState() & ~Qt::WindowMinimized);
+    ShowInFront(*songMaker_);
+    ActivateForUser(*songMaker_);
 }
 
 void Application::BringToFront() {
@@ -446,8 +451,6 @@ void Application::WireSongMaker() {
     listen(pianoVoice_, NoteSource::ComputerKeys);
     listen(mouseVoice_, NoteSource::ScreenKeys);
     player_.SetSongEndHandler([this] { songMaking_.SongEnded(); });
-    // The computer keys play in the Song Maker while a pass takes them, and type otherwise.
-    new KeyPreview(songMaker_, pianoInstrument_, [this] { return songMaking_.TakesNotes(); });
 }
 
 void Application::WireOpening() {

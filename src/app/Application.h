@@ -149,7 +149,7 @@ class Application {
     Metronome metronome_;
     MadeSongPlayback madePlayback_;
     SongMaking songMaking_;
-    SongMakerWindow songMaker_;
+    std::unique_ptr<SongMakerWindow> songMaker_;  // made when first shown
     // Looks at the built-in synthesizer's sound a few times a second; no precise timer needed.
     QTimer soundWatch_;
     SoundLossNotice soundLossNotice_;

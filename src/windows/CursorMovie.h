@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QPixmap>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -26,53 +25,53 @@ struct CursorMovie {
 
 std::shared_ptr<const CursorMovie> MakeCursorMovie(const AnimatedCursor& cursor);
 
-class CursorMovieClock;
-
-// A small window that plays an animated cursor where it is put, from its first frame on, at
-// the cursor's own rates. Clicks go through it to what lies beneath.
-class CursorMovieWidget final : public QWidget {
+// Every animated cursor put on a window, played on one clear layer above the window's other
+// children, each from its first frame at the cursor's own rates. One timer wakes only when a
+// cursor changes frame and one paint draws all that changed, so a trail of a hundred cursors
+// costs a few repaints a second; a widget per cursor cost a paint of each neighbour it overlaps
+// too. It stops while the window is hidden and takes up again when it is shown. Clicks go
+// through it to what lies beneath.
+class CursorMovieLayer final : public QWidget {
     Q_OBJECT
 
   public:
-    CursorMovieWidget(std::shared_ptr<const CursorMovie> movie, QWidget* parent);
+    struct Cursor {
+        int id;
+        std::shared_ptr<const CursorMovie> movie;
+        QPoint at;  // its top left, in pixels of the window
+        qint64 bornMs;
+        int frame;
+        QRect rect() const { return {at, movie->size}; }
+    };
 
-    // Shows the frame due at `nowMs` on the clock of its parent; when the next frame is due.
+    // The window's layer, made on first use.
+    static CursorMovieLayer& Of(QWidget& window);
+    // What plays on the window; nothing when it has no layer.
+    static std::vector<Cursor> CursorsOn(const QWidget& window);
+
+    // Puts a cursor on the window; its id.
+    int Add(std::shared_ptr<const CursorMovie> movie, QPoint at);
+    // Takes the cursor away; false when there is none of that id.
+    bool Remove(int id);
+    const std::vector<Cursor>& cursors() const { return cursors_; }
+
+    qint64 nowMs() const { return elapsed_.elapsed(); }
+    // Shows the frames due at `nowMs`; when the next change is due.
     qint64 AdvanceTo(qint64 nowMs);
-    int frame() const { return frame_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-
-  private:
-    std::shared_ptr<const CursorMovie> movie_;
-    qint64 bornMs_;
-    int frame_;
-};
-
-// One timer for every cursor playing on a window, woken only when one of them changes frame,
-// so that a trail of many cursors repaints a few times a second, all at once. It stops while
-// the window is hidden and takes up again when it is shown.
-class CursorMovieClock final : public QObject {
-    Q_OBJECT
-
-  public:
-    // The parent's clock, made on first use.
-    static CursorMovieClock& Of(QWidget& parent);
-
-    qint64 nowMs() const { return elapsed_.elapsed(); }
-    void Add(CursorMovieWidget& widget);
-
-  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    explicit CursorMovieClock(QWidget& parent);
+    explicit CursorMovieLayer(QWidget& window);
     void Fire();
 
-    QWidget& parent_;
+    QWidget& window_;
     QElapsedTimer elapsed_;
     QTimer timer_;
-    std::vector<QPointer<CursorMovieWidget>> widgets_;
+    std::vector<Cursor> cursors_;
+    int nextId_ = 0;
 };
 
 }  // namespace rollavox

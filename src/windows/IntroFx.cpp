@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <span>
+#include <utility>
 
 #include "platform/FileExists.h"
 #include "platform/PrivateTempFolder.h"
@@ -20,14 +21,12 @@ namespace {
 
 const QString kCursorFileName = QStringLiteral("Piano.ani");
 
-std::optional<AnimatedCursor> ReadCursorFile(const QString& path) {
+std::optional<QByteArray> ReadWholeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    return ReadAnimatedCursor(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size()));
+    return file.readAll();
 }
 
 }  // namespace
@@ -70,14 +69,22 @@ std::optional<QString> IntroFx::WriteIntroCursorFile() {
 }
 
 bool IntroFx::ShowIntroCursorAt(const QString& path, QWidget& parent, int x, int y) {
-    const std::optional<AnimatedCursor> cursor = ReadCursorFile(path);
-    if (!cursor || cursor->steps.empty()) {
+    const std::optional<QByteArray> bytes = ReadWholeFile(path);
+    if (!bytes) {
         return false;
     }
-    introCursor_ = MakeCursorMovie(*cursor);
-    introWindow_ = new CursorMovieWidget(introCursor_, &parent);
-    introWindow_->move(x, y);
-    introWindow_->show();
+    // The same file as last time plays the same frames: the trail shares one set of pictures.
+    if (!introCursor_ || *bytes != introBytes_) {
+        const std::optional<AnimatedCursor> cursor = ReadAnimatedCursor(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes->constData()), bytes->size()));
+        if (!cursor || cursor->steps.empty()) {
+            return false;
+        }
+        introCursor_ = MakeCursorMovie(*cursor);
+        introBytes_ = *bytes;
+    }
+    introLayer_ = &CursorMovieLayer::Of(parent);
+    introWindow_ = introLayer_->Add(introCursor_, QPoint(x, y));
     return true;
 }
 
@@ -90,11 +97,8 @@ bool IntroFx::DestroyIntroCursor() {
 }
 
 bool IntroFx::DestroyIntroWindow() {
-    if (introWindow_.isNull()) {
-        return false;
-    }
-    delete introWindow_.data();
-    return true;
+    const std::optional<int> last = std::exchange(introWindow_, std::nullopt);
+    return last && !introLayer_.isNull() && introLayer_->Remove(*last);
 }
 
 void IntroFx::DeleteIntroCursorFile() {

@@ -12,11 +12,11 @@ class QWidget;
 namespace rollavox {
 
 struct CursorMovie;
-class CursorMovieWidget;
+class CursorMovieLayer;
 
 // The start screen's cursor trail: the program's animated cursor written out as a file into
-// the user's private temporary folder, and small windows that play it, read back from that
-// file. It remembers the last cursor read and the last window made.
+// the user's private temporary folder, and cursors that play it on a window, read back from that
+// file. It remembers the last cursor read and the last one put on a window.
 class IntroFx {
   public:
     using FolderFinder = std::function<std::optional<QString>()>;
@@ -34,12 +34,12 @@ class IntroFx {
     // Writes the cursor as "Piano.ani" into the private temporary folder; its path, or nothing
     // when there is no such folder or the file cannot be written.
     std::optional<QString> WriteIntroCursorFile();
-    // Reads the cursor file and puts a window playing it on `parent` at (x, y), in pixels of
-    // the parent's client area. False when the file is no readable animated cursor.
+    // Reads the cursor file and puts it, playing, on `parent` at (x, y), in pixels of the
+    // parent's client area. False when the file is no readable animated cursor.
     bool ShowIntroCursorAt(const QString& path, QWidget& parent, int x, int y);
     // Forgets the last cursor read; false when there was none.
     bool DestroyIntroCursor();
-    // Removes the last cursor window; false when there is none.
+    // Takes the last cursor put on a window away; false when there is none.
     bool DestroyIntroWindow();
     // Leaving from the main window: the cursor file goes, when the animation wrote one.
     void DeleteIntroCursorFile();
@@ -54,7 +54,9 @@ class IntroFx {
     FolderFinder findFolder_;
     std::optional<QString> tempPath_;
     std::shared_ptr<const CursorMovie> introCursor_;
-    QPointer<CursorMovieWidget> introWindow_;
+    QByteArray introBytes_;  // what introCursor_ was read from
+    QPointer<CursorMovieLayer> introLayer_;
+    std::optional<int> introWindow_;  // the last cursor put on introLayer_
 };
 
 }  // namespace rollavox

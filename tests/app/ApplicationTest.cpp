@@ -107,6 +107,27 @@ TEST_F(ApplicationTest, TheStartScreenShowsBeforeTheDevicesOpen) {
     EXPECT_EQ(backend.MessageHex().size(), 1u);
 }
 
+// The Song Maker's window is made when first asked for, not at the start, and only once.
+TEST_F(ApplicationTest, TheSongMakerWindowIsMadeWhenFirstAskedFor) {
+    Application app(Services());
+    const auto songMakers = [] {
+        int count = 0;
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            count += dynamic_cast<const SongMakerWindow*>(window) != nullptr;
+        }
+        return count;
+    };
+    app.Start();
+    EXPECT_EQ(songMakers(), 0);
+    emit app.settings().songMakerRequested();
+    emit app.settings().songMakerRequested();
+    EXPECT_EQ(songMakers(), 1);
+    const auto shown = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QWidget* window) {
+        return dynamic_cast<const SongMakerWindow*>(window) != nullptr && window->isVisible();
+    }));
+}
+
 // A machine without an audio server (result 4) or SoundFont (6) and without a speaker: either
 // answer goes on, Yes after starting the sound settings.
 TEST_F(ApplicationTest, AFailedOpenOutsideTheSpeakerFamilyGoesOnSilently) {

@@ -36,9 +36,10 @@ class IntroFxTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
     }
 
-    QList<CursorMovieWidget*> Cursors() const {
-        return parent.findChildren<CursorMovieWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    std::vector<CursorMovieLayer::Cursor> Cursors() const {
+        return CursorMovieLayer::CursorsOn(parent);
     }
+    CursorMovieLayer& Layer() { return CursorMovieLayer::Of(parent); }
 
     TempFolder folder;
     IntroFx fx{IntroFx::ShippedCursorBytes(), [this] { return Q(folder.path()); }};
@@ -75,32 +76,64 @@ TEST_F(IntroFxTest, WithoutAPrivateFolderThereIsNoFile) {
     homeless.DeleteIntroCursorFile();  // nothing to delete, and no harm
 }
 
-TEST_F(IntroFxTest, ACursorWindowPlaysWhereItIsPut) {
+TEST_F(IntroFxTest, ACursorPlaysWhereItIsPut) {
     const auto path = fx.WriteIntroCursorFile();
     ASSERT_TRUE(path.has_value());
     ASSERT_TRUE(fx.ShowIntroCursorAt(*path, parent, -13, 420));
     ASSERT_EQ(Cursors().size(), 1);
-    CursorMovieWidget* cursor = Cursors().front();
-    EXPECT_EQ(cursor->geometry(), QRect(-13, 420, 32, 32));
-    EXPECT_TRUE(cursor->isVisible());
-    EXPECT_TRUE(cursor->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(Cursors().front().rect(), QRect(-13, 420, 32, 32));
+    EXPECT_TRUE(Layer().isVisible());
+    EXPECT_EQ(Layer().geometry(), parent.rect());
+    EXPECT_TRUE(Layer().testAttribute(Qt::WA_TransparentForMouseEvents));
     // Six frames, a quarter of a second each, round and round.
-    EXPECT_EQ(cursor->frame(), 0);
+    EXPECT_EQ(Cursors().front().frame, 0);
     const QList<int> framesAt = {0, 250, 500, 1250, 1500};
     const QList<int> expected = {0, 1, 2, 5, 0};
-    const qint64 born = CursorMovieClock::Of(parent).nowMs();
+    const qint64 born = Cursors().front().bornMs;
     for (int i = 0; i < framesAt.size(); ++i) {
-        cursor->AdvanceTo(born + framesAt[i] + 5);
-        EXPECT_EQ(cursor->frame(), expected[i]) << framesAt[i] << " ms";
+        Layer().AdvanceTo(born + framesAt[i] + 5);
+        EXPECT_EQ(Cursors().front().frame, expected[i]) << framesAt[i] << " ms";
     }
+}
+
+// Cursors put down within a few milliseconds of each other change frame together, in one
+// repaint, however the timer that put them down was late.
+TEST_F(IntroFxTest, CursorsPutDownCloseTogetherKeepOneBeat) {
+    const auto path = fx.WriteIntroCursorFile();
+    ASSERT_TRUE(path.has_value());
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(fx.ShowIntroCursorAt(*path, parent, i * 29, 0));
+        QTest::qWait(3);
+    }
+    const std::vector<CursorMovieLayer::Cursor> cursors = Cursors();
+    for (const CursorMovieLayer::Cursor& cursor : cursors) {
+        EXPECT_EQ(cursor.bornMs % 50, 0);
+    }
+    EXPECT_LE(cursors.back().bornMs - cursors.front().bornMs, 50);
+}
+
+TEST_F(IntroFxTest, TheTrailSharesOnePictureOfTheCursorWhileItsFileStaysTheSame) {
+    const auto path = fx.WriteIntroCursorFile();
+    ASSERT_TRUE(path.has_value());
+    ASSERT_TRUE(fx.ShowIntroCursorAt(*path, parent, 0, 0));
+    ASSERT_TRUE(fx.ShowIntroCursorAt(*path, parent, 29, 0));
+    EXPECT_EQ(Cursors()[0].movie, Cursors()[1].movie);
+    // Another cursor written there (a pixel of its last frame changed) is read afresh.
+    QByteArray changed = AssetCursor();
+    changed.back() = static_cast<char>(~changed.back());
+    QFile file(*path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(changed);
+    file.close();
+    ASSERT_TRUE(fx.ShowIntroCursorAt(*path, parent, 58, 0));
+    EXPECT_NE(Cursors()[2].movie, Cursors()[1].movie);
 }
 
 TEST_F(IntroFxTest, TheCursorsMoveByThemselves) {
     const auto path = fx.WriteIntroCursorFile();
     ASSERT_TRUE(path.has_value());
     ASSERT_TRUE(fx.ShowIntroCursorAt(*path, parent, 0, 0));
-    CursorMovieWidget* cursor = Cursors().front();
-    EXPECT_TRUE(QTest::qWaitFor([cursor] { return cursor->frame() == 2; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Cursors().front().frame == 2; }, 2000));
 }
 
 TEST_F(IntroFxTest, ManyCursorsShareOneClock) {
@@ -110,16 +143,16 @@ TEST_F(IntroFxTest, ManyCursorsShareOneClock) {
         ASSERT_TRUE(fx.ShowIntroCursorAt(*path, parent, i * 29 % 640, i / 22 * 40));
     }
     EXPECT_EQ(Cursors().size(), 97);
-    EXPECT_EQ(parent.findChildren<CursorMovieClock*>().size(), 1);
+    EXPECT_EQ(parent.findChildren<CursorMovieLayer*>().size(), 1);
 }
 
-TEST_F(IntroFxTest, AFileThatIsNoCursorMakesNoWindow) {
+TEST_F(IntroFxTest, AFileThatIsNoCursorPutsNothingDown) {
     const fs::path broken = folder.Write("broken.ani",
                                          "RIFF\x04\x00\x00\x00"
                                          "ACON");
     EXPECT_FALSE(fx.ShowIntroCursorAt(Q(broken), parent, 0, 0));
     EXPECT_FALSE(fx.ShowIntroCursorAt(Q(folder / "missing.ani"), parent, 0, 0));
-    EXPECT_TRUE(Cursors().isEmpty());
+    EXPECT_TRUE(Cursors().empty());
     EXPECT_FALSE(fx.DestroyIntroCursor());
     EXPECT_FALSE(fx.DestroyIntroWindow());
 }
@@ -129,15 +162,13 @@ TEST_F(IntroFxTest, DestroyingTakesTheLastCursorAndWindowOnlyOnce) {
     ASSERT_TRUE(path.has_value());
     ASSERT_TRUE(fx.ShowIntroCursorAt(*path, parent, 0, 0));
     ASSERT_TRUE(fx.ShowIntroCursorAt(*path, parent, 29, 0));
-    CursorMovieWidget* first = Cursors().front();
 
     EXPECT_TRUE(fx.DestroyIntroCursor());
     EXPECT_FALSE(fx.DestroyIntroCursor());
     EXPECT_TRUE(fx.DestroyIntroWindow());
     EXPECT_FALSE(fx.DestroyIntroWindow());
     ASSERT_EQ(Cursors().size(), 1);
-    EXPECT_EQ(Cursors().front(), first);
-    EXPECT_EQ(first->pos(), QPoint(0, 0));
+    EXPECT_EQ(Cursors().front().at, QPoint(0, 0));
 }
 
 TEST_F(IntroFxTest, TheWindowGoneWithItsParentIsNotDestroyedAgain) {

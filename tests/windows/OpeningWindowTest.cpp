@@ -61,8 +61,8 @@ class OpeningWindowTest : public ::testing::Test {
     void Tick(int ticks) { AdvanceTo(clock, {&motion}, clock.Now() + ticks * milliseconds(200)); }
     void TickToTheEnd() { Tick(200); }
 
-    QList<CursorMovieWidget*> Cursors() const {
-        return window->findChildren<CursorMovieWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    std::vector<CursorMovieLayer::Cursor> Cursors() const {
+        return CursorMovieLayer::CursorsOn(*window);
     }
     QLabel& Label(const char* text) const { return testing::FindLabel(*window, text); }
     void Click(const char* text) const { testing::ClickLabel(*window, text); }
@@ -158,13 +158,13 @@ TEST_F(OpeningWindowTest, TheTrailLaysOneCursorATickAndThenStops) {
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
 
     Tick(4);
-    const QList<CursorMovieWidget*> first = Cursors();
+    const std::vector<CursorMovieLayer::Cursor> first = Cursors();
     ASSERT_EQ(first.size(), 4);
     // The trail crosses the content area, from just off its left edge.
     const int left =
         static_cast<int>(std::lround(geometry.content.left)) + std::lround(-100 * factor);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(first[i]->pos(), QPoint(left + 29 * i, 0)) << i;
+        EXPECT_EQ(first[i].at, QPoint(left + 29 * i, 0)) << i;
     }
 
     TickToTheEnd();
@@ -174,8 +174,8 @@ TEST_F(OpeningWindowTest, TheTrailLaysOneCursorATickAndThenStops) {
     EXPECT_EQ(window->pointer(), PointerShape::Default);
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     const int secondRow = std::lround(420 * factor);
-    EXPECT_EQ(Cursors().back()->y(), secondRow);
-    EXPECT_EQ(Cursors()[first.size()]->y(), 0);
+    EXPECT_EQ(Cursors().back().at.y(), secondRow);
+    EXPECT_EQ(Cursors()[first.size()].at.y(), 0);
 }
 
 TEST_F(OpeningWindowTest, EveryTickWritesTheCursorFile) {
@@ -197,7 +197,7 @@ TEST_F(OpeningWindowTest, TicksWithoutACursorFileShowNothingButStillCount) {
     EXPECT_TRUE(other.animationRunning());
     AdvanceTo(clock, {&otherMotion}, clock.Now() + milliseconds(200));
     EXPECT_FALSE(other.animationRunning());
-    EXPECT_TRUE(other.findChildren<CursorMovieWidget*>().isEmpty());
+    EXPECT_TRUE(CursorMovieLayer::CursorsOn(other).empty());
 }
 
 class OpeningUnderATempFolder : public OpeningWindowTest,
@@ -222,7 +222,7 @@ TEST_P(OpeningUnderATempFolder, ComesUpAndRunsItsTrailWithoutCursors) {
 
     AdvanceTo(clock, {&otherMotion}, clock.Now() + kTrailLength.at(factor) * milliseconds(200));
     EXPECT_FALSE(other.animationRunning());
-    EXPECT_TRUE(other.findChildren<CursorMovieWidget*>().isEmpty());
+    EXPECT_TRUE(CursorMovieLayer::CursorsOn(other).empty());
     EXPECT_EQ(homeless.tempPath(), std::nullopt);
     EXPECT_TRUE(std::filesystem::is_empty(current.path()));
     EXPECT_FALSE(std::filesystem::exists(temp / "missing"));
@@ -243,11 +243,8 @@ TEST_F(OpeningWindowTest, StartStopsTheTrailAndLeavesItsCursorsOnTheHiddenWindow
     EXPECT_FALSE(window->animationRunning());
     EXPECT_FALSE(motion.due().has_value());
     Tick(100);
-    const QList<CursorMovieWidget*> cursors = Cursors();
-    EXPECT_EQ(cursors.size(), 5);
-    for (const CursorMovieWidget* cursor : cursors) {
-        EXPECT_FALSE(cursor->isHidden());
-    }
+    EXPECT_EQ(Cursors().size(), 5);
+    EXPECT_FALSE(CursorMovieLayer::Of(*window).isHidden());
 }
 
 TEST_F(OpeningWindowTest, TheIntroTuneTurnsThePointerBetweenTheTwoBusyPointers) {
