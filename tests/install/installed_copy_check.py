@@ -88,6 +88,23 @@ class Machine:
                     process.wait()
 
 
+def sanitizer_options(work):
+    """The sanitizers' settings of a sanitized build, with the leak suppressions copied where the
+    other user can read them."""
+    options = {name: os.environ[name] for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
+               if name in os.environ}
+    if "LSAN_OPTIONS" in options:
+        parts = options["LSAN_OPTIONS"].split(":")
+        for i, part in enumerate(parts):
+            if part.startswith("suppressions="):
+                readable = os.path.join(work, "leaks.supp")
+                shutil.copyfile(part.split("=", 1)[1], readable)
+                os.chmod(readable, 0o644)
+                parts[i] = "suppressions=" + readable
+        options["LSAN_OPTIONS"] = ":".join(parts)
+    return options
+
+
 def user_folder(parent, name, user):
     path = os.path.join(parent, name)
     os.mkdir(path, 0o700)
@@ -127,7 +144,7 @@ def check(build_dir, prefix, work):
             stderr=subprocess.DEVNULL).returncode == 0)
 
         base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "XDG_RUNTIME_DIR": runtime,
-                "LANG": "C.UTF-8"}
+                "LANG": "C.UTF-8", **sanitizer_options(work)}
         # The sound server runs as the same user with a home of its own, so the program's home
         # holds only what the program writes there.
         server_env = dict(base, HOME=server_home)
