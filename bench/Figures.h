@@ -1,9 +1,18 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace rollavox::bench {
+
+// The value below which `fraction` of the values lie, nearest rank.
+inline double Percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
+}
 
 // Fixed decimals, as many as a small value needs: a large one reads "3210", never "3.21e+03".
 inline std::string FigureText(double value) {

@@ -52,11 +52,6 @@ constexpr int kSilenceFloor = 200;  // of 32767: above the dither of a quiet syn
 const char* const kSinkName = "rollavox_keys";
 const std::filesystem::path kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
-double Percentile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
-}
-
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& runtimeFolder) {
     const pid_t pid = fork();
     if (pid != 0) {

@@ -11,38 +11,16 @@
 #include <vector>
 
 #include "Figures.h"
+#include "HeadlessPlayer.h"
 #include "RollFiles.h"
-#include "app/QtOneShotTimer.h"
-#include "playback/SongPlayer.h"
 #include "sound/RecordingMidiBackend.h"
 #include "sound/RecordingToneOut.h"
-#include "support/FakeViews.h"
 
 namespace rollavox::bench {
 namespace {
 
 constexpr int kIntervalMs = 20;
 constexpr int kBusyProcesses = 2;
-
-// The labels of the main window; the time the song ended is when only OPEN is enabled again.
-class EndOfSong final : public TransportLabelsView, public TranspositionBar {
-  public:
-    explicit EndOfSong(const MonotonicClock& time) : time_(time) {}
-    void ShowEnabledLabels(const TransportLabelStates& states) override {
-        if (playing_ && states == EnabledLabels(TransportSituation::Idle)) {
-            ended = time_.Now();
-            QCoreApplication::quit();
-        }
-        playing_ = states == EnabledLabels(TransportSituation::Playing);
-    }
-    void ClearTransposition() override {}
-
-    Nanoseconds ended{0};
-
-  private:
-    const MonotonicClock& time_;
-    bool playing_ = false;
-};
 
 // Processes that spin until they are killed.
 std::vector<pid_t> StartBusyProcesses() {
@@ -89,18 +67,8 @@ int main(int argc, char** argv) {
     MidiOut midi(backend);
     midi.OpenMidiPort(kBuiltInSynthDevice);
     RecordingToneOut tone;
-    QtOneShotTimer stepTimer(time);
-    QtOneShotTimer tailTimer(time);
-    QtOneShotTimer resumeTimer(time);
-    testing::FakeLyricsView lyrics;
-    testing::FakeKeyLights keys;
-    EndOfSong labels(time);
-    OsVersion os;
-    SongPlayer player(SongPlayerParts{roll, state, midi, tone, time, lyrics, keys, labels, labels,
-                                      os, [] { QCoreApplication::processEvents(); }},
-                      SongPlayerTimers{stepTimer, tailTimer, resumeTimer});
-    player.RollOpened();
-    roll.SongLength();  // parsed once, as opening the roll does
+    HeadlessPlayer headless(roll, state, midi, tone, time);
+    SongPlayer& player = headless.player;
 
     const std::vector<pid_t> busy = StartBusyProcesses();
     backend.ClearEvents();
@@ -128,7 +96,7 @@ int main(int argc, char** argv) {
     if (!onsets.empty()) {
         PrintInfo("load-last-onset-error", ms(onsets.back() - (start + steps * interval)), "ms");
     }
-    const double endError = ms(labels.ended - (start + steps * interval));
+    const double endError = ms(headless.labels.ended - (start + steps * interval));
     PrintInfo("load-song-end-error", endError, "ms");
     ok &= PrintFigure("load-song-end-error-abs", std::abs(endError), "ms", "<=", kIntervalMs);
     return ok ? 0 : 1;

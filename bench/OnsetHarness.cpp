@@ -6,37 +6,15 @@
 #include <vector>
 
 #include "Figures.h"
+#include "HeadlessPlayer.h"
 #include "RollFiles.h"
-#include "app/QtOneShotTimer.h"
-#include "playback/SongPlayer.h"
 #include "sound/RecordingMidiBackend.h"
 #include "sound/RecordingToneOut.h"
-#include "support/FakeViews.h"
 
 namespace rollavox::bench {
 namespace {
 
 constexpr int kIntervalMs = 20;
-
-double Percentile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
-}
-
-// The labels of the main window; the harness ends when the song has, leaving only OPEN enabled.
-class EndOfSong final : public TransportLabelsView, public TranspositionBar {
-  public:
-    void ShowEnabledLabels(const TransportLabelStates& states) override {
-        if (playing_ && states == EnabledLabels(TransportSituation::Idle)) {
-            QCoreApplication::quit();
-        }
-        playing_ = states == EnabledLabels(TransportSituation::Playing);
-    }
-    void ClearTransposition() override {}
-
-  private:
-    bool playing_ = false;
-};
 
 }  // namespace
 }  // namespace rollavox::bench
@@ -58,18 +36,8 @@ int main(int argc, char** argv) {
     MidiOut midi(backend);
     midi.OpenMidiPort(kBuiltInSynthDevice);
     RecordingToneOut tone;
-    QtOneShotTimer stepTimer(time);
-    QtOneShotTimer tailTimer(time);
-    QtOneShotTimer resumeTimer(time);
-    testing::FakeLyricsView lyrics;
-    testing::FakeKeyLights keys;
-    EndOfSong labels;
-    OsVersion os;
-    SongPlayer player(SongPlayerParts{roll, state, midi, tone, time, lyrics, keys, labels, labels,
-                                      os, [] { QCoreApplication::processEvents(); }},
-                      SongPlayerTimers{stepTimer, tailTimer, resumeTimer});
-    player.RollOpened();
-    roll.SongLength();  // parsed once, as opening the roll does
+    HeadlessPlayer headless(roll, state, midi, tone, time);
+    SongPlayer& player = headless.player;
 
     backend.ClearEvents();
     const Nanoseconds start = time.Now();

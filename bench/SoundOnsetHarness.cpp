@@ -13,13 +13,11 @@
 #include <vector>
 
 #include "Figures.h"
+#include "HeadlessPlayer.h"
 #include "RollFiles.h"
-#include "app/QtOneShotTimer.h"
-#include "playback/SongPlayer.h"
 #include "sound/MidiResult.h"
 #include "sound/RecordingToneOut.h"
 #include "sound/devices/SynthOutput.h"
-#include "support/FakeViews.h"
 
 namespace rollavox::bench {
 namespace {
@@ -36,11 +34,6 @@ constexpr int kPeriodFrames = 256;
 const std::filesystem::path kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 using Ms = std::chrono::duration<double, std::milli>;
-
-double Percentile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
-}
 
 // The synthesizer as the MIDI backend, noting when each step's note-ons arrive and when their
 // step fell due. Sent at once, a step's messages go as the program sent them before.
@@ -143,21 +136,6 @@ long long OnsetFrame(const std::vector<float>& sound, long long from, long long 
     return best;
 }
 
-// The labels of the main window; the run ends when the song has, leaving only OPEN enabled.
-class EndOfSong final : public TransportLabelsView, public TranspositionBar {
-  public:
-    void ShowEnabledLabels(const TransportLabelStates& states) override {
-        if (playing_ && states == EnabledLabels(TransportSituation::Idle)) {
-            QCoreApplication::quit();
-        }
-        playing_ = states == EnabledLabels(TransportSituation::Playing);
-    }
-    void ClearTransposition() override {}
-
-  private:
-    bool playing_ = false;
-};
-
 struct RunFigures {
     std::vector<double> errorsMs;
     std::vector<double> chordSpreadsMs;
@@ -181,18 +159,8 @@ RunFigures PlaySong(const std::filesystem::path& rollFile, bool atOnce) {
     midi.SendControlChange(kReverbSend, 0, 0);
     midi.SendControlChange(kChorusSend, 0, 0);
     RecordingToneOut tone;
-    QtOneShotTimer stepTimer(time);
-    QtOneShotTimer tailTimer(time);
-    QtOneShotTimer resumeTimer(time);
-    testing::FakeLyricsView lyrics;
-    testing::FakeKeyLights keys;
-    EndOfSong labels;
-    OsVersion os;
-    SongPlayer player(SongPlayerParts{roll, state, midi, tone, time, lyrics, keys, labels, labels,
-                                      os, [] { QCoreApplication::processEvents(); }},
-                      SongPlayerTimers{stepTimer, tailTimer, resumeTimer});
-    player.RollOpened();
-    roll.SongLength();  // parsed once, as opening the roll does
+    HeadlessPlayer headless(roll, state, midi, tone, time);
+    SongPlayer& player = headless.player;
 
     RealTimeRenderer renderer(synth);
     renderer.Start();
