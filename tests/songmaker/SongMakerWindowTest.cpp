@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "songmaker/ListeningPlayer.h"
+#include "songmaker/SongMakingRig.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeTime.h"
 #include "support/SoundRig.h"
@@ -14,7 +14,7 @@
 namespace rollavox {
 namespace {
 
-class SongMakerWindowTest : public ::testing::Test {
+class SongMakerWindowTest : public ::testing::Test, protected testing::SongMakingRig {
   protected:
     template <typename Widget>
     Widget* Find(const char* name) {
@@ -25,15 +25,6 @@ class SongMakerWindowTest : public ::testing::Test {
     QString Text(const char* name) { return Find<QLabel>(name)->text(); }
     void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
 
-    testing::FakeClock time;
-    testing::FakeTimer timer;
-    testing::SoundRig rig{&time};
-    PlaybackState state;
-    Metronome metronome{{rig.midi, rig.tone, state, time, timer}};
-    testing::ListeningPlayer player{time};
-    testing::TempFolder folder;
-    SongFolder songs{folder / "songs"};
-    SongMaking making{{metronome, player, songs, time}};
     testing::FakeDialogs dialogs;
     SongMakerWindow window{making, dialogs};
 };

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "songmaker/ListeningPlayer.h"
+#include "songmaker/SongMakingRig.h"
 #include "support/FakeTime.h"
 #include "support/SoundRig.h"
 #include "support/TempFolder.h"
@@ -17,7 +17,7 @@ namespace {
 using std::chrono::milliseconds;
 
 // One bar at 120 beats a minute: 16 steps of 125 ms after a count-in of as many.
-class SongMakingTest : public ::testing::Test {
+class SongMakingTest : public ::testing::Test, protected testing::SongMakingRig {
   protected:
     SongMakingTest() {
         making.SetShape(SongShape::Of(120, 1));
@@ -31,15 +31,6 @@ class SongMakingTest : public ::testing::Test {
         making.Release(pitch, NoteSource::ComputerKeys);
     }
 
-    testing::FakeClock time;
-    testing::FakeTimer timer;
-    testing::SoundRig rig{&time};
-    PlaybackState state;
-    Metronome metronome{{rig.midi, rig.tone, state, time, timer}};
-    testing::ListeningPlayer player{time};
-    testing::TempFolder folder;
-    SongFolder songs{folder / "songs"};
-    SongMaking making{{metronome, player, songs, time}};
     int changes = 0;
 };
 
