@@ -497,6 +497,10 @@ void Application::ShowPiano() {
 }
 
 void Application::ExitFromPiano() {
+    // The Song Maker asks before a song not saved is let go; No keeps the program as it was.
+    if (songMaker_ && songMaker_->isVisible() && !songMaker_->close()) {
+        return;
+    }
     ReleaseForExit(os_.WindowsPlatform() == OsVersion::kSpeakerFamily);
     piano_.hide();
     ad_.show();

@@ -7,11 +7,12 @@
 
 namespace rollavox {
 
-// What a later copy of the program asks of the running one: to come to the front, and to open a
-// song when one was given. One line: "FRONT" or "OPEN " and an absolute path, ended by a line
-// feed.
+// What a later copy of the program asks of the running one: to come to the front, to open a song
+// when one was given, or to show the Song Maker. One line: "FRONT", "MAKE", or "OPEN " and an
+// absolute path, ended by a line feed.
 struct InstanceRequest {
     std::optional<std::filesystem::path> song;
+    bool makeSong = false;
 };
 
 // The longest message a running copy reads; a longer one is not from the program.

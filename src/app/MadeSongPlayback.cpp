@@ -21,6 +21,10 @@ bool MadeSongPlayback::Play(const RollContent& roll) {
     return true;
 }
 
+int MadeSongPlayback::StepNearest(Nanoseconds at) const {
+    return player_.StepNearest(at);
+}
+
 void MadeSongPlayback::Stop() {
     player_.ResetClicked();
 }

@@ -16,6 +16,7 @@ class MadeSongPlayback final : public MadeSongPlayer {
 
     bool Play(const RollContent& roll) override;
     void Stop() override;
+    int StepNearest(Nanoseconds at) const override;
 
   private:
     SongOpener& opener_;

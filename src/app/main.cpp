@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
     // Caught before the lock is taken, so that no signal can leave the lock behind.
     rollavox::TerminationSignals endSignals;
 
-    rollavox::InstanceRequest request;
+    rollavox::InstanceRequest request{.song = std::nullopt, .makeSong = command.makeSong};
     if (!command.song.empty()) {
         // The running copy may have another current folder.
         std::error_code error;
@@ -32,8 +32,8 @@ int main(int argc, char* argv[]) {
     }
     rollavox::SingleInstance instance;
     if (!instance.Acquire()) {
-        // Another copy runs: it comes forward, with the song if one was given, and this one ends
-        // silently even when that copy does not answer.
+        // Another copy runs: it comes forward, with the song or the Song Maker if one was asked
+        // for, and this one ends silently even when that copy does not answer.
         instance.HandOver(request);
         return 0;
     }
@@ -54,6 +54,8 @@ int main(int argc, char* argv[]) {
                      [&app](const rollavox::InstanceRequest& later) {
                          if (later.song) {
                              app.OpenSong(*later.song);
+                         } else if (later.makeSong) {
+                             app.ShowSongMaker();
                          } else {
                              app.BringToFront();
                          }

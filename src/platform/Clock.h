@@ -9,6 +9,14 @@ namespace rollavox {
 
 using Nanoseconds = std::chrono::nanoseconds;
 
+// The whole number of units nearest a span, which may be negative; exactly half way goes up, so
+// a moment between two steps goes to the later one.
+constexpr long long UnitsNearest(Nanoseconds span, Nanoseconds unit) {
+    const long long shifted = 2 * span.count() + unit.count();
+    const long long twice = 2 * unit.count();
+    return shifted >= 0 ? shifted / twice : -((-shifted + twice - 1) / twice);
+}
+
 // A clock that never goes backwards; tests drive their own.
 class MonotonicClock {
   public:

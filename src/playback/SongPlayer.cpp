@@ -1,5 +1,8 @@
 #include "playback/SongPlayer.h"
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
 #include <utility>
 
 namespace rollavox {
@@ -56,6 +59,13 @@ void SongPlayer::FinishSong() {
 
 void SongPlayer::ApplySongTempo() {
     clock_.SetIntervalMs(parts_.roll.SongTempo() + parts_.state.tempoOffset);
+}
+
+int SongPlayer::StepNearest(Nanoseconds at) const {
+    const std::chrono::milliseconds interval(std::max(clock_.intervalMs(), 1));
+    // dueTime() is when the step reached last sounded, or the start before step 1.
+    const long long step = parts_.state.currentStep + UnitsNearest(at - clock_.dueTime(), interval);
+    return static_cast<int>(std::clamp<long long>(step, 0, std::numeric_limits<int>::max()));
 }
 
 void SongPlayer::Start(StepMode mode) {

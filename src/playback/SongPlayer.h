@@ -81,6 +81,9 @@ class SongPlayer {
     // What a tempo change's resume will start again.
     std::optional<StepMode> resumeMode() const { return resumeMode_; }
     int intervalMs() const { return clock_.intervalMs(); }
+    // The step of the run nearest a moment as it sounds, each step at its ideal time and at the
+    // interval it plays at; exactly half way goes to the later step.
+    int StepNearest(Nanoseconds at) const;
 
   private:
     void Tick(StepMode mode, int stepsPassedOver);

@@ -107,18 +107,18 @@ void SongMaking::Sync() {
     }
     // Without the steps tapped before, so the highlight waits for the new taps.
     SungLines untapped = words_;
-    untapped.BeginSync(recording_.shape(), Nanoseconds(0));
+    untapped.BeginSync(recording_.shape());
     if (!PlayRoll(MakeRoll(naming_, recording_, untapped))) {
         return;
     }
-    const SongShape& shape = recording_.shape();
-    words_.BeginSync(shape, parts_.time.Now() + shape.Step());
+    words_.BeginSync(recording_.shape());
     stage_ = MakingStage::Syncing;
     Edited();
 }
 
 void SongMaking::Tap() {
-    if (stage_ == MakingStage::Syncing && words_.Tap(parts_.time.Now())) {
+    if (stage_ == MakingStage::Syncing &&
+        words_.Tap(parts_.player.StepNearest(parts_.time.Now()))) {
         Edited();
     }
 }

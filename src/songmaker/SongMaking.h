@@ -25,6 +25,9 @@ class MadeSongPlayer {
     virtual bool Play(const RollContent& roll) = 0;
     // The song stops where it is.
     virtual void Stop() = 0;
+    // The step of the song playing nearest a moment, as the listener hears it at the pace it
+    // plays (the tempo setting included); half way goes to the later step.
+    virtual int StepNearest(Nanoseconds at) const = 0;
 };
 
 // Everything the making of a song reaches, owned elsewhere.

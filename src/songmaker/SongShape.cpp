@@ -21,13 +21,8 @@ Nanoseconds SongShape::Step() const {
 }
 
 int SongShape::StepNearest(Nanoseconds at, Nanoseconds stepOne) const {
-    const auto step = Step().count();
-    const auto since = (at - stepOne).count();
-    // Floor division of (since + step / 2) by step: the nearest step, half way rounded up.
-    const auto shifted = 2 * since + step;
-    const auto twice = 2 * step;
-    const auto quotient = shifted >= 0 ? shifted / twice : -((-shifted + twice - 1) / twice);
-    return static_cast<int>(std::clamp<long long>(quotient, -1, kMostBars * kStepsPerBar + 1)) + 1;
+    const long long steps = UnitsNearest(at - stepOne, Step());
+    return static_cast<int>(std::clamp<long long>(steps, -1, kMostBars * kStepsPerBar + 1)) + 1;
 }
 
 }  // namespace rollavox

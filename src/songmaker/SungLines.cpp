@@ -36,18 +36,17 @@ std::optional<std::string> SungLines::Problem() const {
     return std::nullopt;
 }
 
-void SungLines::BeginSync(const SongShape& shape, Nanoseconds stepOne) {
+void SungLines::BeginSync(const SongShape& shape) {
     shape_ = shape;
-    stepOne_ = stepOne;
     tapped_ = 0;
     steps_.assign(lines_.size(), std::nullopt);
 }
 
-std::optional<int> SungLines::Tap(Nanoseconds at) {
+std::optional<int> SungLines::Tap(int step) {
     if (tapped_ >= lines_.size()) {
         return std::nullopt;
     }
-    int step = std::max(shape_.StepNearest(at, stepOne_), 1);
+    step = std::max(step, 1);
     if (tapped_ > 0) {
         step = std::max(step, *steps_[tapped_ - 1] + 1);
     }

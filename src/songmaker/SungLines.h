@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Clock.h"
 #include "songmaker/SongShape.h"
 
 namespace rollavox {
@@ -23,13 +22,12 @@ class SungLines {
     // holds, or nothing.
     std::optional<std::string> Problem() const;
 
-    // A SYNC pass begins, step 1 of the song starting at stepOne; it replaces the steps of the
-    // one before.
-    void BeginSync(const SongShape& shape, Nanoseconds stepOne);
-    // The next line not yet tapped in this pass begins at the step nearest the time, or the step
-    // after the line before it when that is later. Answers which line, or nothing when every
-    // line has its step or the song is over.
-    std::optional<int> Tap(Nanoseconds at);
+    // A SYNC pass begins; it replaces the steps of the one before.
+    void BeginSync(const SongShape& shape);
+    // The next line not yet tapped in this pass begins on the step tapped (at least step 1), or
+    // the step after the line before it when that is later. Answers which line, or nothing when
+    // every line has its step or the song is over.
+    std::optional<int> Tap(int step);
 
     // Moves a line's step one step earlier (-1) or later (+1); false, and nothing moves, when it
     // would leave the song or meet the line before or after.
@@ -50,7 +48,6 @@ class SungLines {
     std::vector<Line> sources_;
     std::vector<std::optional<int>> steps_;
     SongShape shape_;
-    Nanoseconds stepOne_{0};
     std::size_t tapped_ = 0;
 };
 

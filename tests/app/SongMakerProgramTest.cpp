@@ -117,14 +117,17 @@ TEST_F(SongMakerProgramTest, ASongRecordedFromTheKeysSyncedAndSavedPlaysAsRecord
     ASSERT_TRUE(driver.ClickIn(kMaker, "STOP"));
     ASSERT_TRUE(driver.ClickIn(kMaker, "UNDO"));
 
-    // SYNC: step 1 sounds a step later; Space taps lines 1 and 2 on steps 1 and 9.
+    // SYNC at the tempo setting, 15 ms a step slower: step 1 sounds a step of 140 ms later, and
+    // Space taps lines 1 and 2 on steps 1 and 9 as they are heard.
+    ASSERT_TRUE(driver.Click("MIDI"));
+    ASSERT_TRUE(driver.Choose("Slower"));
     Find<QPlainTextEdit>("Words")->setPlainText(QStringLiteral("first line\nsecond line"));
     ASSERT_TRUE(driver.ClickIn(kMaker, "SYNC"));
     const milliseconds synced = driver.Now();
-    RunUntil(driver, synced, 125ms + 20ms);
+    RunUntil(driver, synced, 140ms + 20ms);
     Key(Qt::Key_Space, true);
     Key(Qt::Key_Space, false);
-    RunUntil(driver, synced, 125ms + 8 * 125ms - 30ms);
+    RunUntil(driver, synced, 140ms + 8 * 140ms - 30ms);
     Key(Qt::Key_Space, true);
     Key(Qt::Key_Space, false);
     EXPECT_EQ(Find<QPlainTextEdit>("Words")->toPlainText(), "first line\nsecond line");
@@ -184,6 +187,30 @@ TEST_F(SongMakerProgramTest, ClosingWithUnsavedWorkAsksAndKeepsItUnlessTheUserLe
     app.ShowSongMaker();
     EXPECT_EQ(Find<QPlainTextEdit>("Words")->toPlainText(), "");
     EXPECT_FALSE(Find<QPushButton>("Undo")->isEnabled());
+}
+
+TEST_F(SongMakerProgramTest, ExitAsksBeforeASongNotSavedIsLetGo) {
+    Application app(Services());
+    testing::ProgramDriver driver(app, fakeTime, fakeTimers, dialogs);
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(driver.Click("START"));
+    app.ShowSongMaker();
+    auto* maker = Find<QPlainTextEdit>("Words")->window();
+    Find<QPlainTextEdit>("Words")->setPlainText(QStringLiteral("some words"));
+
+    driver.Answer(false);
+    ASSERT_TRUE(driver.Click("EXIT"));
+    EXPECT_EQ(dialogs.questions.size(), 1U);
+    EXPECT_TRUE(app.piano().isVisible());
+    EXPECT_TRUE(maker->isVisible());
+    EXPECT_FALSE(app.exitOffer().isVisible());
+    EXPECT_EQ(Find<QPlainTextEdit>("Words")->toPlainText(), "some words");
+
+    driver.Answer(true);
+    ASSERT_TRUE(driver.Click("EXIT"));
+    EXPECT_EQ(dialogs.questions.size(), 2U);
+    EXPECT_FALSE(maker->isVisible());
+    EXPECT_TRUE(app.exitOffer().isVisible());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -16,6 +17,12 @@ class ListeningPlayer final : public MadeSongPlayer {
         return playable;
     }
     void Stop() override { ++stops; }
+    // Step 1 sounds one step after the last PLAY, at the roll's own pace.
+    int StepNearest(Nanoseconds at) const override {
+        const Played& last = played.back();
+        return static_cast<int>(
+            UnitsNearest(at - last.at, std::chrono::milliseconds(last.roll.stepMs)));
+    }
 
     struct Played {
         RollContent roll;

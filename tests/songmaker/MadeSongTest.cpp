@@ -48,9 +48,9 @@ class MadeSong : public testing::SequencerFixture {
         recording.MarkMelody(1);
 
         words.SetText("Hello\nworld\n");
-        words.BeginSync(recording.shape(), kStepOne);
-        words.Tap(At(520));
-        words.Tap(At(980));
+        words.BeginSync(recording.shape());
+        words.Tap(5);
+        words.Tap(9);
     }
     static Nanoseconds At(long long ms) { return kStepOne + milliseconds(ms); }
 

@@ -9,11 +9,9 @@
 namespace rollavox {
 namespace {
 
-using std::chrono::milliseconds;
 using Steps = std::vector<std::optional<int>>;
 
-const SongShape kOneBar = SongShape::Of(120, 1);  // 16 steps of 125 ms
-constexpr auto kStepOne = milliseconds(1000);
+const SongShape kOneBar = SongShape::Of(120, 1);  // 16 steps
 
 Steps StepsOf(const SungLines& words) {
     Steps steps;
@@ -48,7 +46,7 @@ TEST(SungLines, ALineLongerThanARollHoldsIsNamedByItsPlaceInTheText) {
 
 struct SyncCase {
     std::string what;
-    std::vector<long long> tapsMs;  // from step 1's start
+    std::vector<int> taps;  // the steps tapped on
     Steps expected;
 };
 
@@ -56,41 +54,40 @@ class Sync : public ::testing::TestWithParam<SyncCase> {};
 
 TEST_P(Sync, EachTapGivesTheNextLineTheStepItFallsOn) {
     SungLines words = Words("one\ntwo\nthree");
-    words.BeginSync(kOneBar, kStepOne);
-    for (const long long ms : GetParam().tapsMs) {
-        words.Tap(kStepOne + milliseconds(ms));
+    words.BeginSync(kOneBar);
+    for (const int step : GetParam().taps) {
+        words.Tap(step);
     }
     EXPECT_EQ(StepsOf(words), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Sync,
-    ::testing::Values(SyncCase{"OnTheirSteps", {0, 500, 1000}, {1, 5, 9}},
-                      SyncCase{"NearestStep", {60, 560, 1070}, {1, 5, 10}},
-                      SyncCase{"BeforeStepOneIsStepOne", {-400, 250}, {1, 3, std::nullopt}},
-                      SyncCase{"TwoTapsOnOneStep", {500, 510, 520}, {5, 6, 7}},
-                      SyncCase{"MoreTapsThanLines", {0, 125, 250, 375}, {1, 2, 3}},
-                      SyncCase{"AfterTheSongEnds", {0, 1875, 2000}, {1, 16, std::nullopt}}),
+    ::testing::Values(SyncCase{"OnTheirSteps", {1, 5, 9}, {1, 5, 9}},
+                      SyncCase{"BeforeStepOneIsStepOne", {0, 3}, {1, 3, std::nullopt}},
+                      SyncCase{"TwoTapsOnOneStep", {5, 5, 5}, {5, 6, 7}},
+                      SyncCase{"MoreTapsThanLines", {1, 2, 3, 4}, {1, 2, 3}},
+                      SyncCase{"AfterTheSongEnds", {1, 16, 17}, {1, 16, std::nullopt}}),
     [](const auto& info) { return info.param.what; });
 
 TEST(SungLines, ASecondSyncPassReplacesTheFirst) {
     SungLines words = Words("one\ntwo");
-    words.BeginSync(kOneBar, kStepOne);
-    words.Tap(kStepOne);
-    words.Tap(kStepOne + milliseconds(500));
-    words.BeginSync(kOneBar, milliseconds(5000));
-    EXPECT_EQ(words.Tap(milliseconds(5250)), 0);
+    words.BeginSync(kOneBar);
+    words.Tap(1);
+    words.Tap(5);
+    words.BeginSync(kOneBar);
+    EXPECT_EQ(words.Tap(3), 0);
     EXPECT_EQ(StepsOf(words), (Steps{3, std::nullopt}));
-    EXPECT_EQ(words.Tap(milliseconds(5375)), 1);
-    EXPECT_FALSE(words.Tap(milliseconds(5500)));
+    EXPECT_EQ(words.Tap(4), 1);
+    EXPECT_FALSE(words.Tap(5));
     EXPECT_EQ(StepsOf(words), (Steps{3, 4}));
 }
 
 TEST(SungLines, ALineMovesAStepAtATimeWithinTheSongAndBetweenItsNeighbours) {
     SungLines words = Words("one\ntwo\nthree");
-    words.BeginSync(kOneBar, kStepOne);
-    for (const long long ms : {0, 500, 1875}) {
-        words.Tap(kStepOne + milliseconds(ms));
+    words.BeginSync(kOneBar);
+    for (const int step : {1, 5, 16}) {
+        words.Tap(step);
     }
     EXPECT_EQ(StepsOf(words), (Steps{1, 5, 16}));
     EXPECT_FALSE(words.Move(0, -1));  // before step 1
@@ -108,9 +105,9 @@ TEST(SungLines, ALineMovesAStepAtATimeWithinTheSongAndBetweenItsNeighbours) {
 
 TEST(SungLines, EditedWordsKeepTheStepsOfTheLinesInTheirPlaces) {
     SungLines words = Words("one\ntwo");
-    words.BeginSync(kOneBar, kStepOne);
-    words.Tap(kStepOne);
-    words.Tap(kStepOne + milliseconds(500));
+    words.BeginSync(kOneBar);
+    words.Tap(1);
+    words.Tap(5);
     words.SetText("One!\nTwo!\nthree");
     EXPECT_EQ(StepsOf(words), (Steps{1, 5, std::nullopt}));
     words.SetText("only");

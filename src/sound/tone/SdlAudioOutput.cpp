@@ -22,6 +22,10 @@ Subsystems InitAudio() {
     return Subsystems(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? SDL_INIT_AUDIO : 0);
 }
 
+void ForgetThisThread() {
+    SDL_TLSCleanup();
+}
+
 }  // namespace sdl
 
 namespace {

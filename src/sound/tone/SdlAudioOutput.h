@@ -15,6 +15,9 @@ using Subsystems = UniqueHandle<std::uint32_t, 0u, &QuitSubsystems>;
 using Device = UniqueHandle<std::uint32_t, 0u, &CloseDevice>;
 // SDL's audio subsystem alone; invalid when no audio driver of SDL works here.
 Subsystems InitAudio();
+// What SDL keeps for the calling thread (its last error, for one) is freed only by this; a
+// thread of ours that used SDL calls it before it ends.
+void ForgetThisThread();
 }  // namespace sdl
 
 // The default sound card through SDL's audio subsystem (nothing else of SDL): mono float

@@ -85,6 +85,7 @@ void SquareWaveTone::Keep(const std::stop_token& stop) {
             wake_.wait(lock, stop, [this] { return wanted_; });
         }
     }
+    sdl::ForgetThisThread();
 }
 
 // Opening and closing may take a while on a sound server; tones asked for meanwhile only set
