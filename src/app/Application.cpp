@@ -167,13 +167,15 @@ bool Application::OpenDevices() {
     // After the start values, as the user's own changes would come: what was remembered wins.
     remembered_.Restore();
     ShowSynthLatency();
-    // Not when a song named at the start has already taken the user to the main window.
-    if (!state_.pcSpeakerMode && opening_.isVisible()) {
+    // Not when a song named at the start has already taken the user to the main window, nor
+    // over a Song Maker asked for at the start, whose recording it would play into.
+    const bool makingSong = songMaker_ && songMaker_->isVisible();
+    if (!state_.pcSpeakerMode && opening_.isVisible() && !makingSong) {
         introTicker_.Start(kIntroInterval, [this] { IntroTick(); });
     }
     // A question about the device, answered over the start screen, leaves that screen in front
     // of a Song Maker asked for at the start.
-    if (songMaker_ && songMaker_->isVisible()) {
+    if (makingSong) {
         ShowSongMaker();
     }
     return true;
@@ -214,6 +216,8 @@ void Application::ShowSongMaker() {
         // The computer keys play in the Song Maker while a pass takes them, and type otherwise.
         new KeyPreview(*songMaker_, pianoInstrument_, [this] { return songMaking_.TakesNotes(); });
     }
+    // The start screen's tune would sound through what the user plays and records.
+    introTicker_.Stop();
     songMaker_->setWindowState(songMaker_->windowState() & ~Qt::WindowMinimized);
     ShowInFront(*songMaker_);
     ActivateForUser(*songMaker_);

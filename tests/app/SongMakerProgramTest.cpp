@@ -189,6 +189,25 @@ TEST_F(SongMakerProgramTest, ClosingWithUnsavedWorkAsksAndKeepsItUnlessTheUserLe
     EXPECT_FALSE(Find<QPushButton>("Undo")->isEnabled());
 }
 
+// Its tune would sound through what the user plays and records.
+TEST_F(SongMakerProgramTest, TheStartScreenFallsSilentForTheSongMaker) {
+    {
+        Application app(Services());
+        testing::ProgramDriver driver(app, fakeTime, fakeTimers, dialogs);
+        ASSERT_TRUE(app.Start());
+        ASSERT_TRUE(driver.Armed(timer_names::kIntro));
+        app.ShowSongMaker();
+        EXPECT_FALSE(driver.Armed(timer_names::kIntro));
+    }
+    // Asked for at the start, before the devices open.
+    Application app(Services());
+    testing::ProgramDriver driver(app, fakeTime, fakeTimers, dialogs);
+    app.ShowSongMaker();
+    ASSERT_TRUE(app.Start());
+    EXPECT_TRUE(app.opening().isVisible());
+    EXPECT_FALSE(driver.Armed(timer_names::kIntro));
+}
+
 TEST_F(SongMakerProgramTest, ExitAsksBeforeASongNotSavedIsLetGo) {
     Application app(Services());
     testing::ProgramDriver driver(app, fakeTime, fakeTimers, dialogs);
