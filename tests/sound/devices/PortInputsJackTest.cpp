@@ -63,7 +63,7 @@ class JackInput : public ::testing::Test {
         sender_->openVirtualPort("keys");  // RtMidi calls no virtual port open, so it is listed
     }
 
-    void Send(std::vector<std::uint8_t> bytes) { sender_->sendMessage(&bytes); }
+    void Send(const std::vector<std::uint8_t>& bytes) { sender_->sendMessage(&bytes); }
     bool Listed(const std::string& name) {
         const std::vector<std::string> names = inputs_.Names();
         return std::find(names.begin(), names.end(), name) != names.end();
