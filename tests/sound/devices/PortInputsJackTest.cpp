@@ -99,7 +99,8 @@ TEST_F(JackInput, NotesArriveOfAnyChannelAndNothingElseNorAfterClose) {
     EXPECT_EQ(arrivals_.WaitFor(expected.size() + 1, kStraggler), expected);
 }
 
-// The program's own output is no input to choose: it would hear what it sends.
+// The program's own output is no input to choose, nor its input an output: it would hear what it
+// sends, without end.
 TEST_F(JackInput, TheProgramsOwnPortsAreNotListed) {
     DeviceMidiBackend backend{devices::testing::OfflineTimGM6mb()};
     const std::vector<std::string> outputs = backend.OutputPortNames();
@@ -113,6 +114,14 @@ TEST_F(JackInput, TheProgramsOwnPortsAreNotListed) {
     for (const std::string& name : names) {
         EXPECT_FALSE(name.starts_with("Rollavox")) << name;
     }
+    // Listed after the input, the outputs still open by their place in the list.
+    const std::vector<std::string> outputsNow = backend.OutputPortNames();
+    for (const std::string& name : outputsNow) {
+        EXPECT_FALSE(name.starts_with("Rollavox")) << name;
+    }
+    const auto peerNow = std::find(outputsNow.begin(), outputsNow.end(), peer_.inputPortName());
+    ASSERT_NE(peerNow, outputsNow.end());
+    EXPECT_EQ(backend.Open(static_cast<int>(peerNow - outputsNow.begin()), *peerNow), 0);
     backend.Close();
 }
 
