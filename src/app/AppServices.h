@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "settings/OutputSelection.h"
 #include "sound/MidiBackend.h"
+#include "sound/MidiInput.h"
 #include "sound/ToneOut.h"
 
 namespace rollavox {
@@ -54,6 +55,8 @@ struct AppServices {
     std::function<void(const std::string&)> tellConsole = {};
     // The file dialog for OPEN, starting in this folder; an empty path when cancelled.
     std::function<std::string(const std::filesystem::path& folder)> chooseRoll;
+    // The MIDI input ports a keyboard plays the program from; none: no port is ever listed.
+    MidiInputPorts* midiInput = nullptr;
 };
 
 }  // namespace rollavox

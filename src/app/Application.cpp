@@ -25,6 +25,7 @@ constexpr std::chrono::milliseconds kIntroInterval{250};
 constexpr std::chrono::milliseconds kSoundWatchInterval{250};
 constexpr std::chrono::milliseconds kLongestWaitForExposure{2000};
 constexpr const char* kDeviceKey = "Device";
+constexpr const char* kInputKey = "MidiInput";
 constexpr const char* kExternal = "External";
 constexpr const char* kInternal = "Internal";
 }  // namespace
@@ -85,6 +86,13 @@ Application::Application(AppServices services)
       output_(OutputSelectionParts{midi_, services_.midiBackend, services_.tone, state_, player_,
                                    os_, settings_, settings_, services_.dialogs,
                                    services_.startSoundSettings}),
+      inputVoice_(midi_, services_.tone, state_, piano_.keys()),
+      inputKeyboard_(inputVoice_),
+      inputHandOver_(inputKeyboard_),
+      input_(InputSelectionParts{.ports = services_.midiInput,
+                                 .menu = settings_,
+                                 .receiver = [this] { return inputHandOver_.Receiver(); },
+                                 .closed = [this] { inputHandOver_.Closed(); }}),
       keyMap_(store_, KeyMapPlace{.folder = services_.files.keyMapFolder,
                                   .defaultFolder = services_.files.shipped,
                                   .readOnly = services_.files.keyMapReadOnly}),
@@ -115,6 +123,8 @@ Application::Application(AppServices services)
 }
 
 Application::~Application() {
+    // The port's thread ends before what it hands notes to goes.
+    input_.Close();
     introTicker_.Stop();
     player_.Halt();
     metronome_.Stop();
@@ -273,6 +283,16 @@ void Application::RememberValues() {
                              }
                              return text == kInternal || text == kExternal;
                          }});
+    // A keyboard not plugged in this time is told as the output device is, and stays remembered.
+    remembered_.Add({.key = kInputKey,
+                     .current = [this] { return input_.selectedCaption(); },
+                     .restore =
+                         [this](std::string_view text) {
+                             if (!input_.Reopen(text)) {
+                                 remembered_.NotUsed(kInputKey, "not connected now");
+                             }
+                             return true;
+                         }});
     remembered_.Add(RememberNumber(
         "Instrument", 0, static_cast<int>(kInstrumentNames.size()) - 1,
         [controls] { return controls->selectedInstrument().value_or(0); },
@@ -400,6 +420,11 @@ void Application::WireSettings() {
         ShowSynthLatency();
         remembered_.Changed();
     });
+    QObject::connect(&settings_, &SettingsWindow::inputsMenuOpening, [this] { input_.List(); });
+    QObject::connect(&settings_, &SettingsWindow::inputChosen, [this](int item) {
+        input_.Choose(item);
+        remembered_.Changed();
+    });
     QObject::connect(&settings_, &SettingsWindow::externalSpeakersChosen, [this] {
         output_.SwitchToMidi();
         remembered_.Changed();
@@ -454,6 +479,7 @@ void Application::WireSongMaker() {
     };
     listen(pianoVoice_, NoteSource::ComputerKeys);
     listen(mouseVoice_, NoteSource::ScreenKeys);
+    listen(inputVoice_, NoteSource::MidiInput);
     player_.SetSongEndHandler([this] { songMaking_.SongEnded(); });
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/AppServices.h"
 #include "app/FirstExposure.h"
+#include "app/InputHandOver.h"
 #include "app/MadeSongPlayback.h"
 #include "app/SoundLossNotice.h"
 #include "app/TerminationSignals.h"
@@ -14,10 +15,12 @@
 #include "keymap/KeyPreview.h"
 #include "keymap/KeyboardInstrument.h"
 #include "lyrics/SongOpener.h"
+#include "playback/InputKeyboard.h"
 #include "playback/IntroPlayer.h"
 #include "playback/NoteVoice.h"
 #include "playback/OnScreenKeys.h"
 #include "playback/SongPlayer.h"
+#include "settings/InputSelection.h"
 #include "settings/KeySetWindow.h"
 #include "settings/OutputSelection.h"
 #include "settings/RememberedSettings.h"
@@ -134,6 +137,10 @@ class Application {
     TempoChange tempo_;
     SettingsWindow settings_;
     OutputSelection output_;
+    NoteVoice inputVoice_;  // and by a MIDI keyboard on an input port
+    InputKeyboard inputKeyboard_;
+    InputHandOver inputHandOver_;
+    InputSelection input_;
     KeyMapFile keyMap_;
     HeldKeys heldKeys_;
     KeyboardInstrument pianoInstrument_;

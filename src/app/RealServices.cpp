@@ -62,6 +62,7 @@ AppServices RealServices::services() {
             [shelves = std::move(shelves)](const std::filesystem::path& folder) {
                 return ChooseRoll(folder, shelves);
             },
+        .midiInput = &midiInput_,
     };
 }
 

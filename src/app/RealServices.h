@@ -7,12 +7,14 @@
 #include "app/QtDialogs.h"
 #include "app/QtOneShotTimer.h"
 #include "sound/devices/DeviceMidiBackend.h"
+#include "sound/devices/PortInputs.h"
 #include "sound/tone/ToneDevice.h"
 
 namespace rollavox {
 
-// The system as the real program meets it: the synthesizer and MIDI ports, the speaker tone,
-// message boxes, the file dialog, the desktop's programs, the steady clock and window timers.
+// The system as the real program meets it: the synthesizer and MIDI ports, the MIDI inputs, the
+// speaker tone, message boxes, the file dialog, the desktop's programs, the steady clock and window
+// timers.
 class RealServices {
   public:
     RealServices();
@@ -22,6 +24,7 @@ class RealServices {
 
   private:
     DeviceMidiBackend midiBackend_;
+    PortInputs midiInput_;
     std::unique_ptr<tone::ToneDevice> tone_;
     QtDialogs dialogs_;
     Launcher launcher_;

@@ -20,6 +20,9 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption) {
 SettingsMenus BuildSettingsMenus(QMenuBar* bar) {
     SettingsMenus menus;
     menus.devices = AddMenu(bar, "midi_devices", QStringLiteral("Devices"));
+    menus.inputsSeparator = menus.devices->addSeparator();
+    menus.midiInput = menus.devices->addMenu(QStringLiteral("MIDI Input"));
+    menus.midiInput->setObjectName(QStringLiteral("midi_input"));
 
     menus.speaker = AddMenu(bar, "Speaker", QStringLiteral("Speaker"));
     menus.externalSpeakers = AddItem(menus.speaker, "All", QStringLiteral("External Speakers"));

@@ -13,9 +13,12 @@ inline constexpr int kChannelCount = 16;
 inline constexpr int kHelpItemCount = 4;
 
 // The settings window's menu bar, in order: Devices, Speaker, Channels (hidden), Test Range,
-// Reset MIDI, Settings, Songs, Tempo, Help. The Devices items come from the output choice.
+// Reset MIDI, Settings, Songs, Tempo, Help. The Devices items come from the output choice, put
+// before the "MIDI Input" sub-menu, whose items come from the input choice.
 struct SettingsMenus {
     QMenu* devices = nullptr;
+    QAction* inputsSeparator = nullptr;
+    QMenu* midiInput = nullptr;
     QMenu* speaker = nullptr;
     QAction* externalSpeakers = nullptr;
     QAction* internalSpeaker = nullptr;

@@ -194,6 +194,7 @@ void SettingsWindow::BuildButtons(QWidget* client) {
 
 void SettingsWindow::ConnectMenus() {
     connect(menus_.devices, &QMenu::aboutToShow, this, &SettingsWindow::devicesMenuOpening);
+    connect(menus_.midiInput, &QMenu::aboutToShow, this, &SettingsWindow::inputsMenuOpening);
     connect(menus_.externalSpeakers, &QAction::triggered, this,
             &SettingsWindow::externalSpeakersChosen);
     connect(menus_.internalSpeaker, &QAction::triggered, this,
@@ -273,10 +274,31 @@ void SettingsWindow::SetDeviceItems(const std::vector<std::string>& captions) {
     }
     deviceItems_.clear();
     for (int item = 0; item < static_cast<int>(captions.size()); ++item) {
-        QAction* action = menus_.devices->addAction(MenuCaption(captions[item]));
+        auto* action = new QAction(MenuCaption(captions[item]), menus_.devices);
+        menus_.devices->insertAction(menus_.inputsSeparator, action);
         action->setObjectName(QStringLiteral("device%1").arg(item));
         connect(action, &QAction::triggered, this, [this, item] { emit deviceChosen(item); });
         deviceItems_.push_back(action);
+    }
+}
+
+void SettingsWindow::SetInputItems(const std::vector<std::string>& captions) {
+    for (QAction* item : inputItems_) {
+        menus_.midiInput->removeAction(item);
+        item->deleteLater();
+    }
+    inputItems_.clear();
+    for (int item = 0; item < static_cast<int>(captions.size()); ++item) {
+        QAction* action = menus_.midiInput->addAction(MenuCaption(captions[item]));
+        action->setObjectName(QStringLiteral("input%1").arg(item));
+        connect(action, &QAction::triggered, this, [this, item] { emit inputChosen(item); });
+        inputItems_.push_back(action);
+    }
+}
+
+void SettingsWindow::SetInputChecked(int item) {
+    for (int each = 0; each < static_cast<int>(inputItems_.size()); ++each) {
+        SetCheckMark(inputItems_[each], each == item);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "settings/InputSelection.h"
 #include "settings/LevelBar.h"
 #include "settings/MidiReset.h"
 #include "settings/OutputSelection.h"
@@ -29,6 +30,7 @@ struct SettingsWindowParts {
 // cannot do itself (other windows, outside programs, the output choice) it asks for by signal.
 class SettingsWindow final : public QMainWindow,
                              public OutputMenusView,
+                             public InputMenuView,
                              public ChannelControls,
                              private SoundControlsView {
     Q_OBJECT
@@ -56,6 +58,8 @@ class SettingsWindow final : public QMainWindow,
     void SetInternalSpeakerItemVisible(bool visible) override;
     void SetSpeakerChecks(bool external, bool internal) override;
     void ShowMidiControls(bool shown) override;
+    void SetInputItems(const std::vector<std::string>& captions) override;
+    void SetInputChecked(int item) override;
 
     void ResendInstrument() override { controls_.ResendInstrument(); }
     void ResetChannelSliders() override { controls_.ResetChannelSliders(); }
@@ -64,6 +68,9 @@ class SettingsWindow final : public QMainWindow,
     // Before the Devices menu shows, while its items may still change.
     void devicesMenuOpening();
     void deviceChosen(int item);
+    // Before the "MIDI Input" sub-menu shows, while its items may still change.
+    void inputsMenuOpening();
+    void inputChosen(int item);
     void externalSpeakersChosen();
     void internalSpeakerChosen();
     void volumeControlRequested();
@@ -100,6 +107,7 @@ class SettingsWindow final : public QMainWindow,
     double factor_;
     SettingsMenus menus_;
     std::vector<QAction*> deviceItems_;
+    std::vector<QAction*> inputItems_;
     QListWidget* list_ = nullptr;
     std::array<LevelBar*, kSliderCount> bars_{};
     QPushButton* close_ = nullptr;

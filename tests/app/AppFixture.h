@@ -12,6 +12,7 @@
 #include "sound/RecordingMidiBackend.h"
 #include "sound/RecordingToneOut.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeMidiInput.h"
 #include "support/FakeTime.h"
 #include "support/TempFolder.h"
 
@@ -46,6 +47,7 @@ class ApplicationTest : public ::testing::Test {
             .synthLatencyMs = {},
             .synthSoundLost = [this] { return soundLost; },
             .chooseRoll = [this](const std::filesystem::path&) { return chosenRoll; },
+            .midiInput = &inputs,
         };
     }
     // For tests against real devices and desktops: the steady clock and window timers.
@@ -93,6 +95,8 @@ class ApplicationTest : public ::testing::Test {
     // What the program plays through; tests of real devices point it elsewhere.
     MidiBackend* midiBackend = &backend;
     RecordingToneOut tone;
+    // The MIDI input ports, none listed until a test lists some.
+    FakeMidiInputPorts inputs;
     FakeDialogs dialogs;
     // What the program asks and tells the user through; desktop tests show real boxes.
     Dialogs* dialogBoxes = &dialogs;

@@ -174,6 +174,39 @@ TEST_F(RememberedSettingsTest, TheSpeakerIsRememberedWhereThereIsOne) {
     EXPECT_TRUE(console.empty()) << console.front();
 }
 
+// The input port chosen opens again at the next start; one not plugged in then is told once and
+// stays remembered, and opens again the run after, when it is back.
+TEST_F(RememberedSettingsTest, TheMidiInputReopensWhenItIsThereAndStaysRememberedWhenNot) {
+    inputs.names = {"Keys:out", "Pads:out"};
+    {
+        Application app(Services());
+        testing::ProgramDriver driver = Driver(app);
+        ASSERT_TRUE(app.Start());
+        OpenSettings(driver);
+        ASSERT_TRUE(driver.Choose("Pads:out"));
+        ASSERT_TRUE(driver.Fire(names::kSettingsSave));
+        EXPECT_EQ(FileText(),
+                  std::string(RememberedSettings::kHeading) + "[Settings]\nMidiInput=Pads:out\n");
+    }
+    EXPECT_EQ(inputs.open, "");  // closed with the program
+
+    inputs.names = {"Keys:out"};
+    {
+        Application app(Services());
+        ASSERT_TRUE(app.Start());
+        EXPECT_EQ(inputs.open, "");
+        ASSERT_EQ(console.size(), 1u);
+        EXPECT_NE(console[0].find("MidiInput=Pads:out (not connected now)"), std::string::npos)
+            << console[0];
+    }
+    EXPECT_NE(FileText().find("MidiInput=Pads:out"), std::string::npos);
+
+    inputs.names = {"Keys:out", "Pads:out"};
+    Application app(Services());
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(inputs.open, "Pads:out");
+}
+
 TEST_F(RememberedSettingsTest, AVanishedPortFallsBackToTheBuiltInSynthesizerAndStaysRemembered) {
     WriteFile("[Settings]\nDevice=Port B\nInstrument=5\n");
     backend.portNames = {"Port A"};

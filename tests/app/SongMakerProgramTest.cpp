@@ -11,6 +11,8 @@
 #include "app/ProgramDriver.h"
 #include "playback/SongRoll.h"
 #include "sound/KeyTables.h"
+#include "windows/OnScreenKeyboard.h"
+#include "windows/PianoKey.h"
 
 namespace rollavox {
 namespace {
@@ -162,6 +164,71 @@ TEST_F(SongMakerProgramTest, ASongRecordedFromTheKeysSyncedAndSavedPlaysAsRecord
                                  {5, {Hex(62)}},
                                  {9, {Hex(60), Hex(64), Hex(67)}},
                                  {13, {Hex(KeyIndexToNote(30))}}}));
+}
+
+// A keyboard on a MIDI input port, its notes handed over from a thread of the port's own: heard
+// and lit at once outside a pass, and recorded during one as the computer keys are.
+TEST_F(SongMakerProgramTest, NotesFromAMidiInputAreHeardLitAndRecordedAsKeysAre) {
+    inputs.names = {"Keys:out"};
+    Application app(Services());
+    testing::ProgramDriver driver(app, fakeTime, fakeTimers, dialogs);
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(driver.Click("START"));
+    ASSERT_TRUE(driver.Click("MIDI"));
+    ASSERT_TRUE(driver.Choose("Keys:out"));
+    app.settings().hide();
+    const auto play = [this](int note, bool started) {
+        inputs.Play({.note = note, .started = started});
+        QCoreApplication::processEvents();
+    };
+    const auto lit = [&app](int note) {
+        return app.piano().keys().key(NoteToKeyIndex(note)).isLit();
+    };
+
+    Struck();
+    play(67, true);
+    EXPECT_EQ(Struck(), (std::vector<std::string>{Hex(67)}));
+    EXPECT_TRUE(lit(67));
+    play(67, false);
+    EXPECT_FALSE(lit(67));
+
+    app.ShowSongMaker();
+    QTest::keyClicks(Find<QLineEdit>("Title"), QStringLiteral("Keyboard Song"));
+    Find<QSpinBox>("Tempo")->setValue(120);  // a step of 125 ms
+    Find<QSpinBox>("Bars")->setValue(1);
+    ASSERT_TRUE(driver.ClickIn(kMaker, "RECORD"));
+    const milliseconds start = driver.Now();
+    const auto step = [](int n) { return milliseconds(2125 + 125 * (n - 1)); };
+    RunUntil(driver, start, step(1) - 30ms);
+    play(60, true);
+    RunUntil(driver, start, step(3) - 10ms);
+    play(60, false);
+    RunUntil(driver, start, step(5) + 40ms);
+    play(62, true);
+    play(65, true);  // a chord
+    RunUntil(driver, start, step(7));
+    play(62, false);
+    play(65, false);
+    RunUntil(driver, start, step(9) - 40ms);  // nearer step 9 than step 8
+    play(64, true);
+    RunUntil(driver, start, step(10));
+    play(64, false);
+    RunUntil(driver, start, step(17) + 10ms);
+    ASSERT_TRUE(driver.ClickIn(kMaker, "SAVE"));
+
+    // Played in the main window: each note on the step nearest its press.
+    chosenRoll = (songFolder / "Keyboard Song.rvx").string();
+    ASSERT_TRUE(driver.Click("OPEN"));
+    ASSERT_TRUE(driver.Click("PLAY"));
+    Struck();
+    StepNotes played;
+    for (int n = 1; n <= 16; ++n) {
+        ASSERT_TRUE(driver.Fire(timer_names::kStep)) << n;
+        if (auto notes = Struck(); !notes.empty()) {
+            played[n] = notes;
+        }
+    }
+    EXPECT_EQ(played, (StepNotes{{1, {Hex(60)}}, {5, {Hex(62), Hex(65)}}, {9, {Hex(64)}}}));
 }
 
 TEST_F(SongMakerProgramTest, ClosingWithUnsavedWorkAsksAndKeepsItUnlessTheUserLetsItGo) {

@@ -11,6 +11,7 @@
 #include "settings/SettingsWindow.h"
 #include "sound/KeyTables.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeMidiInput.h"
 #include "support/MidiTraffic.h"
 
 namespace rollavox {
@@ -288,7 +289,9 @@ TEST_F(SettingsWindowTest, TheOutputChoiceFillsTheMenusAndStartsTheSound) {
                                                    window, dialogs, [] { return true; }}};
     selection.ListDevices();
     QMenu* devices = Find<QMenu>("midi_devices");
-    EXPECT_EQ(Captions(devices->actions()), (QStringList{"MIDI Mapper", "Synth && Co", "Port B"}));
+    // The output ports come before the inputs' sub-menu.
+    EXPECT_EQ(Captions(devices->actions()),
+              (QStringList{"MIDI Mapper", "Synth && Co", "Port B", "MIDI Input"}));
 
     // Start-up: no program change goes out before the first entry is selected.
     selection.SelectDevice(0);
@@ -321,6 +324,38 @@ TEST_F(SettingsWindowTest, TheOutputChoiceFillsTheMenusAndStartsTheSound) {
     EXPECT_TRUE(devices->menuAction()->isVisible());
     EXPECT_TRUE(Find<QAction>("All")->isChecked());
     EXPECT_FALSE(Find<QAction>("Internal")->isChecked());
+}
+
+// The inputs' sub-menu asks for its items as it opens and tells which one was chosen; the marks
+// are the ones the input choice sets.
+TEST_F(SettingsWindowTest, TheInputsSubMenuListsAsItOpensAndTellsTheChoice) {
+    testing::FakeMidiInputPorts ports;
+    ports.names = {"Keys & Co:out"};
+    InputSelection input{InputSelectionParts{.ports = &ports,
+                                             .menu = window,
+                                             .receiver = [] { return [](InputNote) {}; },
+                                             .closed = [] {}}};
+    QObject::connect(&window, &SettingsWindow::inputsMenuOpening, &window, [&] { input.List(); });
+    QObject::connect(&window, &SettingsWindow::inputChosen, &window,
+                     [&](int item) { input.Choose(item); });
+    QMenu* inputs = Find<QMenu>("midi_input");
+    ASSERT_EQ(inputs->title(), "MIDI Input");
+    EXPECT_EQ(Captions(inputs->actions()), (QStringList{"None"}));
+
+    emit inputs->aboutToShow();
+    EXPECT_EQ(Captions(inputs->actions()), (QStringList{"None", "Keys && Co:out"}));
+    EXPECT_TRUE(inputs->actions()[0]->isChecked());
+    inputs->actions()[1]->trigger();
+    EXPECT_EQ(ports.open, "Keys & Co:out");
+    EXPECT_FALSE(inputs->actions()[0]->isChecked());
+    EXPECT_TRUE(inputs->actions()[1]->isChecked());
+
+    // Listed again while it is open, it keeps its mark.
+    emit inputs->aboutToShow();
+    EXPECT_TRUE(inputs->actions()[1]->isChecked());
+    inputs->actions()[0]->trigger();
+    EXPECT_EQ(ports.open, "");
+    EXPECT_TRUE(inputs->actions()[0]->isChecked());
 }
 
 TEST_F(SettingsWindowTest, WithoutTheSpeakerFamilyItsItemIsHiddenAndExternalNeverChecked) {

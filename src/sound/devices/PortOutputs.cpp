@@ -11,6 +11,7 @@ namespace {
 struct SystemPorts {
     std::unique_ptr<RtMidiClient> client;
     std::vector<std::string> names;
+    std::vector<unsigned int> indices;  // each name's place in its client's own list
 };
 
 std::vector<SystemPorts> ListPorts() {
@@ -19,8 +20,16 @@ std::vector<SystemPorts> ListPorts() {
     std::vector<SystemPorts> systems;
     for (RtMidi::Api api : apis) {
         if (std::unique_ptr<RtMidiClient> client = RtMidiClient::Create(api)) {
-            std::vector<std::string> names = client->PortNames();
-            systems.push_back({std::move(client), std::move(names)});
+            SystemPorts system{.client = std::move(client), .names = {}, .indices = {}};
+            const std::vector<std::string> names = system.client->PortNames();
+            for (unsigned int index = 0; index < names.size(); ++index) {
+                // The program's own input would hear what it sends, without end.
+                if (!IsOwnPort(names[index])) {
+                    system.names.push_back(names[index]);
+                    system.indices.push_back(index);
+                }
+            }
+            systems.push_back(std::move(system));
         }
     }
     return systems;
@@ -55,7 +64,7 @@ int PortOutputs::Open(int deviceId, std::string_view name) {
         if (!name.empty() && system.names[index] != name) {
             return midi_result::kBadDeviceId;
         }
-        if (!system.client->OpenPort(static_cast<unsigned int>(index))) {
+        if (!system.client->OpenPort(system.indices[index])) {
             return midi_result::kAllocated;
         }
         open_ = std::move(system.client);

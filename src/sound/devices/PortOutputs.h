@@ -12,8 +12,9 @@ namespace rollavox {
 class RtMidiClient;
 
 // The external MIDI output ports (devices 0..n-1): every port of every MIDI system RtMidi was
-// built with that works here (ALSA sequencer, JACK), in that order. No system, no server or
-// no port at all is simply an empty list. Every call answers a midi_result code.
+// built with that works here (ALSA sequencer, JACK), in that order, but for the program's own.
+// No system, no server or no port at all is simply an empty list. Every call answers a
+// midi_result code.
 class PortOutputs {
   public:
     PortOutputs();

@@ -1,60 +1,39 @@
 #include "sound/devices/RtMidiClient.h"
 
 #include <chrono>
-#include <iostream>
-#include <sstream>
 #include <thread>
 
 #include "sound/MidiResult.h"
+#include "sound/devices/CerrToChatter.h"
 #include "sound/devices/JackServerWatch.h"
 #include "sound/devices/SoundLibraries.h"
 
 namespace rollavox {
 namespace {
 
-constexpr const char* kClientName = "Rollavox";
 constexpr const char* kPortName = "MIDI out";
 // RtMidi 5.0 frees a JACK client's ring buffer before it closes the client, while a process
 // cycle that began before the port was closed may still be reading it. A cycle's callback
 // takes microseconds; this is time enough for it to finish.
 constexpr std::chrono::milliseconds kJackCycleGrace{20};
 
-// RtMidi prints what goes wrong while it builds a client (no JACK server, no ALSA sequencer)
-// to std::cerr, before an error callback can be set. Clients are built on the user-interface
-// thread, the one thread that writes to std::cerr.
-class CerrToChatter {
-  public:
-    CerrToChatter() : saved_(std::cerr.rdbuf(captured_.rdbuf())) {}
-    ~CerrToChatter() {
-        std::cerr.rdbuf(saved_);
-        if (const std::string text = captured_.str(); !text.empty()) {
-            sound_libraries::Chatter("rtmidi", Trimmed(text));
-        }
-    }
-    CerrToChatter(const CerrToChatter&) = delete;
-    CerrToChatter& operator=(const CerrToChatter&) = delete;
-
-  private:
-    static std::string_view Trimmed(std::string_view text) {
-        const auto first = text.find_first_not_of(" \n");
-        const auto last = text.find_last_not_of(" \n");
-        return first == std::string_view::npos ? std::string_view{}
-                                               : text.substr(first, last - first + 1);
-    }
-
-    std::ostringstream captured_;
-    std::streambuf* saved_;
-};
-
 }  // namespace
+
+bool IsOwnPort(std::string_view name) {
+    // JACK names a second client of the same name "Rollavox-01"; ALSA and JACK both put the
+    // client's name before a colon.
+    const std::string_view client = kRtMidiClientName;
+    return name.starts_with(client) && name.size() > client.size() &&
+           (name[client.size()] == ':' || name[client.size()] == '-');
+}
 
 std::unique_ptr<RtMidiClient> RtMidiClient::Create(RtMidi::Api api) {
     sound_libraries::Prepare();
     std::unique_ptr<RtMidiOut> out;
     {
-        const CerrToChatter quiet;
+        const sound_libraries::CerrToChatter quiet;
         try {
-            out = std::make_unique<RtMidiOut>(api, kClientName);
+            out = std::make_unique<RtMidiOut>(api, kRtMidiClientName);
         } catch (const RtMidiError&) {
             return nullptr;  // RtMidi has already said why, into the chatter
         }

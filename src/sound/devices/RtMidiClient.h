@@ -6,11 +6,19 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rollavox {
 
 class JackServerWatch;
+
+// The program's name among the clients of a MIDI system, for its output and its input alike.
+inline constexpr const char* kRtMidiClientName = "Rollavox";
+
+// A port of the program's own client (its output, its input), named as RtMidi lists it: never
+// offered, since the program would hear what it sends or send to where it listens.
+bool IsOwnPort(std::string_view name);
 
 // One RtMidi output client of one MIDI API. RtMidi's complaints go to the sound library
 // chatter rather than std::cerr, and its errors become result codes instead of exceptions.

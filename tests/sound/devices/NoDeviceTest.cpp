@@ -9,6 +9,7 @@
 #include "sound/MidiResult.h"
 #include "sound/devices/NamedCase.h"
 #include "sound/devices/NoAudioServer.h"
+#include "sound/devices/PortInputs.h"
 #include "sound/devices/PortOutputs.h"
 #include "sound/devices/SynthOutput.h"
 #include "sound/devices/TestSynth.h"
@@ -39,6 +40,16 @@ TEST_F(NoDevice, PortListIsEmptyAndNoPortOpens) {
     }
     EXPECT_EQ(ports.Open(static_cast<int>(names.size()), ""), midi_result::kBadDeviceId);
     EXPECT_EQ(ports.SendShort(kNoteOn), midi_result::kInvalidHandle);
+}
+
+TEST_F(NoDevice, InputListIsEmptyAndNoInputOpens) {
+    PortInputs inputs;
+    const std::vector<std::string> names = inputs.Names();
+    if (!std::filesystem::exists("/dev/snd/seq")) {
+        EXPECT_TRUE(names.empty()) << names.front();
+    }
+    EXPECT_FALSE(inputs.Open("Keys:out", [](InputNote) {}));
+    inputs.Close();
 }
 
 struct SynthCase : NamedCase {
