@@ -69,6 +69,10 @@ int SongPlayer::StepNearest(Nanoseconds at) const {
 }
 
 void SongPlayer::Start(StepMode mode) {
+    // Before the clock starts, so that a sound still opening does not eat into step 1.
+    if (!parts_.state.pcSpeakerMode) {
+        parts_.midi.ExpectNotes();
+    }
     clock_.Start(mode);
 }
 

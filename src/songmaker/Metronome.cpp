@@ -10,6 +10,9 @@ Nanoseconds Metronome::Start(const SongShape& shape) {
     shape_ = shape;
     step_ = 1 - SongShape::kStepsPerBar;  // the first tick is the count-in's first beat
     clock_.SetIntervalMs(shape.StepMs());
+    if (!parts_.state.pcSpeakerMode) {
+        parts_.midi.ExpectNotes();
+    }
     const Nanoseconds now = parts_.time.Now();
     clock_.Start(StepMode::Accompaniment);
     return now + shape.Step() * (SongShape::kStepsPerBar + 1);

@@ -36,6 +36,9 @@ class MidiBackend {
     virtual int SendShortAt(std::uint32_t message, Nanoseconds /*due*/) {
         return SendShort(message);
     }
+    // Timed notes follow within a step or two: an output whose sound sleeps in silence wakes
+    // now, so that opening it does not hold up the first of them.
+    virtual void ExpectNotes() {}
     // A complete system-exclusive message, F0 ... F7. The bytes are copied or fully used
     // before the call returns.
     virtual int SendLong(std::span<const std::uint8_t> message) = 0;

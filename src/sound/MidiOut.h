@@ -57,6 +57,8 @@ class MidiOut {
     // output can sound it on the step's grid; unset, messages go at once, as a key press must.
     void SetStepTime(std::optional<Nanoseconds> due) { stepTime_ = due; }
     std::optional<Nanoseconds> stepTime() const { return stepTime_; }
+    // A run of steps is about to start: the output readies its sound for them.
+    void ExpectNotes() { backend_.ExpectNotes(); }
 
   private:
     void SendNote(int status, int note, int velocity);

@@ -38,6 +38,7 @@ class RecordingMidiBackend final : public MidiBackend {
     int SendLong(std::span<const std::uint8_t> message) override;
     int Reset() override;
     void SetSynthVolume(double scale) override { synthVolume_ = scale; }
+    void ExpectNotes() override { ++notesExpected_; }
 
     // Test settings.
     std::vector<std::string> portNames;
@@ -56,6 +57,8 @@ class RecordingMidiBackend final : public MidiBackend {
     bool isOpen() const { return open_; }
     int openDevice() const { return device_; }
     double synthVolume() const { return synthVolume_; }
+    // How often steps were announced, with the messages sent by then.
+    int notesExpected() const { return notesExpected_; }
 
   private:
     void Record(Kind kind, std::vector<std::uint8_t> bytes = {},
@@ -67,6 +70,7 @@ class RecordingMidiBackend final : public MidiBackend {
     bool open_ = false;
     int device_ = kBuiltInSynthDevice;
     double synthVolume_ = 1.0;
+    int notesExpected_ = 0;
 };
 
 }  // namespace rollavox

@@ -139,6 +139,23 @@ TEST_F(SongPlayerTest, InSpeakerModePlayAndMelodySoundOnTheSpeaker) {
     EXPECT_EQ(tone.calls().back().frequencyHz, 291.0f);  // the melody's note 62
 }
 
+// So that a sound asleep in silence is open again before step 1 falls due, not woken by it.
+TEST_F(SongPlayerTest, PlayMelodyAndAResumeReadyTheSoundBeforeTheirFirstStep) {
+    OpenRoll("[0]\nTempo=100\nLength=9\nIntro=0\n[1]\n1=60\nM=62\n");
+    player.PlayClicked();
+    EXPECT_EQ(backend.notesExpected(), 1);
+    EXPECT_TRUE(backend.events().empty());
+    player.PauseClicked();
+    player.MelodyClicked();
+    EXPECT_EQ(backend.notesExpected(), 2);
+
+    player.ResetClicked();
+    state.pcSpeakerMode = true;
+    OpenRoll("[0]\nTempo=100\nLength=9\n[1]\n1=60\n");
+    player.PlayClicked();
+    EXPECT_EQ(backend.notesExpected(), 2);  // the speaker needs no waking
+}
+
 TEST_F(SongPlayerTest, OtherFamiliesLeaveTheToneAlone) {
     os.SetFamily(OsVersion::kNoSpeakerFamily);
     OpenRoll("[0]\nTempo=100\nLength=9\n");

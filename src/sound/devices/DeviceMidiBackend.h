@@ -20,6 +20,7 @@ class DeviceMidiBackend final : public MidiBackend {
     int SendShort(std::uint32_t message) override;
     // On the synthesizer's sound clock; a port sends it at once.
     int SendShortAt(std::uint32_t message, Nanoseconds due) override;
+    void ExpectNotes() override { synth_.ExpectNotes(); }
     int SendLong(std::span<const std::uint8_t> message) override;
     int Reset() override;
     // Goes to the synthesizer whichever output is open, so it holds when the synthesizer opens.

@@ -129,6 +129,12 @@ int SynthOutput::SendShortAt(std::uint32_t message, Nanoseconds due) {
     return schedule_->Place(message, due) ? midi_result::kOk : SendShort(message);
 }
 
+void SynthOutput::ExpectNotes() {
+    if (audio_) {
+        audio_->Wake();
+    }
+}
+
 // Only a note needs the sound; the synth keeps every other change without it.
 void SynthOutput::WakeForNote(std::uint32_t message) {
     const bool noteOn = (message & 0xF0U) == 0x90U && ((message >> 16U) & 0x7FU) != 0;

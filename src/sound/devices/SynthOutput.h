@@ -42,6 +42,9 @@ class SynthOutput {
     // A step's message: it sounds latency() after `due` on the sound's own clock, or at once
     // when that time has passed or the clock is not known yet.
     int SendShortAt(std::uint32_t message, Nanoseconds due);
+    // Step messages are coming: an output asleep in silence opens now, so that its clock is
+    // learned before the first of them is due.
+    void ExpectNotes();
     // The bytes between F0 and F7 go to FluidSynth, then the whole synth is reset: FluidSynth
     // acts on only some of the system-on messages, and after any of them a player expects a
     // synth in its power-on state.

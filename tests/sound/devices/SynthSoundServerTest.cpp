@@ -67,6 +67,11 @@ TEST(SynthSoundServer, OutputClosesInSilenceAndANoteOpensItAgain) {
     std::this_thread::sleep_for(3s);
     EXPECT_FALSE(synth.soundLost());
 
+    // Told that steps are coming, it opens before their first note; none coming, it closes again.
+    synth.ExpectNotes();
+    EXPECT_TRUE(PollFor(kNoticed, [&] { return server.PlayingStreams() == 1; }));
+    EXPECT_TRUE(PollFor(kNoticed, [&] { return server.PlayingStreams() == 0; }));
+
     EXPECT_EQ(synth.SendShort(PackShortMessage(0x90, 60, 100)), midi_result::kOk);
     EXPECT_TRUE(PollFor(kNoticed, [&] { return server.PlayingStreams() == 1; }));
     // A held note keeps it open however long the silence limit.
