@@ -42,15 +42,7 @@ class EndOnSignalOnAPort : public testing::ApplicationTest,
         UseRealTime();
     }
 
-    void SetUp() override {
-        const auto started = peer_.Start();
-        if (!started.failure.empty()) {
-            if (started.skippable) {
-                GTEST_SKIP() << started.failure;
-            }
-            FAIL() << started.failure;
-        }
-    }
+    void SetUp() override { peer_.StartForTest(); }
 
     // The Devices menu item of the peer's port.
     int PeerItem() {

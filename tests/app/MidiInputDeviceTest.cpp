@@ -30,12 +30,9 @@ constexpr const char* kSenderName = "TestKeys:keys";
 class MidiInputOnAPort : public testing::ApplicationTest {
   protected:
     void SetUp() override {
-        const auto started = peer_.Start();
-        if (!started.failure.empty()) {
-            if (started.skippable) {
-                GTEST_SKIP() << started.failure;
-            }
-            FAIL() << started.failure;
+        peer_.StartForTest();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
         sender_ = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "TestKeys");
         sender_->openVirtualPort("keys");
@@ -49,15 +46,7 @@ class MidiInputOnAPort : public testing::ApplicationTest {
 
     template <typename Widget>
     static Widget* InMaker(const char* name) {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->windowTitle() == kMaker) {
-                if (auto* widget = window->findChild<Widget*>(QString::fromLatin1(name))) {
-                    return widget;
-                }
-            }
-        }
-        ADD_FAILURE() << "no " << name << " in the Song Maker";
-        return nullptr;
+        return testing::ProgramDriver::Named<Widget>(kMaker, name);
     }
 
     // Sent on the port, then waited for until the program has played it.

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QString>
+#include <QWidget>
 #include <chrono>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "app/Application.h"
 #include "support/FakeDialogs.h"
@@ -26,6 +30,20 @@ class ProgramDriver {
     // A click on the label or button showing this text in the visible window of this title, for
     // a text that more than one window shows.
     bool ClickIn(const QString& window, const QString& text);
+    // The control of this object name in the window of this title; a failure of the test when
+    // there is none.
+    template <typename Widget>
+    static Widget* Named(const QString& window, const char* name) {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (shown->windowTitle() == window) {
+                if (auto* widget = shown->findChild<Widget*>(QString::fromLatin1(name))) {
+                    return widget;
+                }
+            }
+        }
+        ADD_FAILURE() << "no " << name << " in " << window.toStdString();
+        return nullptr;
+    }
     // The menu item of a visible window that shows this text; false when there is none.
     bool Choose(const QString& item);
     // The scroll bar of a visible window with this name, moved to a value as a drag moves it.

@@ -36,15 +36,7 @@ class SongMakerProgramTest : public testing::ApplicationTest {
   protected:
     template <typename Widget>
     static Widget* Find(const char* name) {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->windowTitle() == kMaker) {
-                if (auto* widget = window->findChild<Widget*>(QString::fromLatin1(name))) {
-                    return widget;
-                }
-            }
-        }
-        ADD_FAILURE() << "no " << name << " in the Song Maker";
-        return nullptr;
+        return testing::ProgramDriver::Named<Widget>(kMaker, name);
     }
     // Lets time pass until this long after the start.
     static void RunUntil(testing::ProgramDriver& driver, milliseconds start, milliseconds at) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <RtMidi.h>
+
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -35,5 +38,19 @@ class CerrToChatter {
     std::ostringstream captured_;
     std::streambuf* saved_;
 };
+
+// An RtMidi input or output client of one API, its complaints meanwhile sent to the chatter;
+// null when the API does not work here (no ALSA sequencer device, for one), RtMidi having said
+// why already.
+template <typename Client>
+std::unique_ptr<Client> MakeRtMidiClient(RtMidi::Api api, const std::string& name) {
+    Prepare();
+    const CerrToChatter quiet;
+    try {
+        return std::make_unique<Client>(api, name);
+    } catch (const RtMidiError&) {
+        return nullptr;
+    }
+}
 
 }  // namespace rollavox::sound_libraries

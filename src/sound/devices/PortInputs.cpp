@@ -23,15 +23,10 @@ void OnError(RtMidiError::Type /*type*/, const std::string& text, void* /*unused
 
 // Null when the API does not work here (no ALSA sequencer device, for one).
 std::unique_ptr<RtMidiIn> MakeInput(RtMidi::Api api) {
-    sound_libraries::Prepare();
-    std::unique_ptr<RtMidiIn> in;
-    const sound_libraries::CerrToChatter quiet;
-    try {
-        in = std::make_unique<RtMidiIn>(api, kRtMidiClientName);
-    } catch (const RtMidiError&) {
-        return nullptr;  // RtMidi has already said why, into the chatter
+    auto in = sound_libraries::MakeRtMidiClient<RtMidiIn>(api, kRtMidiClientName);
+    if (in) {
+        in->setErrorCallback(&OnError, nullptr);
     }
-    in->setErrorCallback(&OnError, nullptr);
     return in;
 }
 

@@ -28,15 +28,9 @@ bool IsOwnPort(std::string_view name) {
 }
 
 std::unique_ptr<RtMidiClient> RtMidiClient::Create(RtMidi::Api api) {
-    sound_libraries::Prepare();
-    std::unique_ptr<RtMidiOut> out;
-    {
-        const sound_libraries::CerrToChatter quiet;
-        try {
-            out = std::make_unique<RtMidiOut>(api, kRtMidiClientName);
-        } catch (const RtMidiError&) {
-            return nullptr;  // RtMidi has already said why, into the chatter
-        }
+    auto out = sound_libraries::MakeRtMidiClient<RtMidiOut>(api, kRtMidiClientName);
+    if (!out) {
+        return nullptr;
     }
     return std::unique_ptr<RtMidiClient>(new RtMidiClient(std::move(out)));
 }

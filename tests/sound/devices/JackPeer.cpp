@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -155,6 +157,17 @@ void JackPeer::RemoveLeftovers() const {
 
 std::string JackPeer::ServerLog() const {
     return folder_.Read("jackd.log");
+}
+
+void JackPeer::StartForTest() {
+    const StartResult started = Start();
+    if (started.failure.empty()) {
+        return;
+    }
+    if (started.skippable) {
+        GTEST_SKIP() << started.failure;
+    }
+    FAIL() << started.failure;
 }
 
 }  // namespace rollavox::devices::testing

@@ -32,6 +32,10 @@ class JackPeer {
         bool skippable = false;
     };
     StartResult Start();
+    // Start() for a test: skips it where the machine cannot run the server and fails it where
+    // the server would not start for a fault of ours. Called from SetUp, the test's body then
+    // does not run; SetUp itself goes on unless it asks IsSkipped() or HasFatalFailure().
+    void StartForTest();
 
     // The dump's input port, as our port list names it.
     std::string inputPortName() const;

@@ -52,12 +52,9 @@ class Arrivals {
 class JackInput : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto started = peer_.Start();
-        if (!started.failure.empty()) {
-            if (started.skippable) {
-                GTEST_SKIP() << started.failure;
-            }
-            FAIL() << started.failure;
+        peer_.StartForTest();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
         sender_ = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "TestKeys");
         sender_->openVirtualPort("keys");  // RtMidi calls no virtual port open, so it is listed

@@ -32,12 +32,9 @@ constexpr auto kStraggler = 300ms;
 class JackPort : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto started = peer_.Start();
-        if (!started.failure.empty()) {
-            if (started.skippable) {
-                GTEST_SKIP() << started.failure;
-            }
-            FAIL() << started.failure;
+        peer_.StartForTest();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
         const std::vector<std::string> names = backend_.OutputPortNames();
         const auto found = std::find(names.begin(), names.end(), peer_.inputPortName());
@@ -188,12 +185,9 @@ TEST(JackPeerTest, LeavesNothingOfItsServerInSharedMemory) {
     std::string serverName;
     {
         devices::testing::JackPeer peer;
-        const auto started = peer.Start();
-        if (!started.failure.empty()) {
-            if (started.skippable) {
-                GTEST_SKIP() << started.failure;
-            }
-            FAIL() << started.failure;
+        peer.StartForTest();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
         serverName = peer.serverName();
         DeviceMidiBackend backend{devices::testing::OfflineTimGM6mb()};
