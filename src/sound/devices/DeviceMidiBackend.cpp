@@ -19,7 +19,7 @@ int DeviceMidiBackend::SendShort(std::uint32_t message) {
 }
 
 int DeviceMidiBackend::SendShortAt(std::uint32_t message, Nanoseconds due) {
-    return synth_.isOpen() ? synth_.SendShortAt(message, due) : ports_.SendShort(message);
+    return Route([message, due](auto& output) { return output.SendShortAt(message, due); });
 }
 
 int DeviceMidiBackend::SendLong(std::span<const std::uint8_t> message) {

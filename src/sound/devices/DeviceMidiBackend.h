@@ -18,7 +18,7 @@ class DeviceMidiBackend final : public MidiBackend {
     int Open(int deviceId, std::string_view portName) override;
     int Close() override;
     int SendShort(std::uint32_t message) override;
-    // On the synthesizer's sound clock; a port sends it at once.
+    // On the synthesizer's sound clock, or a JACK port's frames; other ports send it at once.
     int SendShortAt(std::uint32_t message, Nanoseconds due) override;
     void ExpectNotes() override { synth_.ExpectNotes(); }
     int SendLong(std::span<const std::uint8_t> message) override;

@@ -9,7 +9,7 @@ FrameSchedule::FrameSchedule(double sampleRate, int blockFrames)
     : nsPerFrame_(1e9 / sampleRate), blockFrames_(std::max(blockFrames, 1)) {}
 
 Nanoseconds FrameSchedule::LatencyLocked() const {
-    return Nanoseconds(std::llround(largestPeriod_ * nsPerFrame_)) + kLateMargin;
+    return Nanoseconds(std::llround(largestPeriod_ * nsPerFrame_)) + kStepLateMargin;
 }
 
 Nanoseconds FrameSchedule::latency() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "sound/devices/StepLateMargin.h"
 
 namespace rollavox {
 
@@ -22,10 +23,6 @@ namespace rollavox {
 // waiting: nothing overtakes, so a note-off never comes before the note-on it ends.
 class FrameSchedule {
   public:
-    // The step's timer and its handling may run this late and its notes still sound on time:
-    // well past what a busy desktop keeps a step waiting, and still short beside the sound's
-    // own buffer.
-    static constexpr Nanoseconds kLateMargin = std::chrono::milliseconds(6);
     // Periods further apart than this mean the sound stopped, and the clock is learned anew.
     static constexpr Nanoseconds kClockGap = std::chrono::milliseconds(250);
     // How fast the sound's clock may fall behind the monotonic clock: 200 ppm.
@@ -54,7 +51,7 @@ class FrameSchedule {
     // forgotten until periods come again.
     void RenderUnclocked(int frames, const Render& render, const Play& play);
 
-    // Largest period so far plus the late margin: how long after its due time a step sounds.
+    // Largest period so far plus the step's late margin: how long after its due time a step sounds.
     Nanoseconds latency() const;
 
   private:

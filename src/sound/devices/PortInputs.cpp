@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "sound/devices/CerrToChatter.h"
-#include "sound/devices/RtMidiClient.h"
+#include "sound/devices/PortClient.h"
 #include "sound/devices/SoundLibraries.h"
 
 namespace rollavox {
@@ -23,7 +23,7 @@ void OnError(RtMidiError::Type /*type*/, const std::string& text, void* /*unused
 
 // Null when the API does not work here (no ALSA sequencer device, for one).
 std::unique_ptr<RtMidiIn> MakeInput(RtMidi::Api api) {
-    auto in = sound_libraries::MakeRtMidiClient<RtMidiIn>(api, kRtMidiClientName);
+    auto in = sound_libraries::MakeRtMidiClient<RtMidiIn>(api, kMidiClientName);
     if (in) {
         in->setErrorCallback(&OnError, nullptr);
     }

@@ -3,13 +3,14 @@
 #include "sound/MidiMessage.h"
 #include "sound/MidiResult.h"
 #include "sound/devices/DeviceMessages.h"
+#include "sound/devices/JackMidiClient.h"
 #include "sound/devices/RtMidiClient.h"
 
 namespace rollavox {
 namespace {
 
 struct SystemPorts {
-    std::unique_ptr<RtMidiClient> client;
+    std::unique_ptr<PortClient> client;
     std::vector<std::string> names;
     std::vector<unsigned int> indices;  // each name's place in its client's own list
 };
@@ -19,7 +20,12 @@ std::vector<SystemPorts> ListPorts() {
     RtMidi::getCompiledApi(apis);
     std::vector<SystemPorts> systems;
     for (RtMidi::Api api : apis) {
-        if (std::unique_ptr<RtMidiClient> client = RtMidiClient::Create(api)) {
+        // JACK's ports get a client of the program's own, which can place each message at its
+        // own frame; RtMidi's sends everything at the start of the next period.
+        std::unique_ptr<PortClient> client =
+            api == RtMidi::UNIX_JACK ? std::unique_ptr<PortClient>(JackMidiClient::Create())
+                                     : std::unique_ptr<PortClient>(RtMidiClient::Create(api));
+        if (client) {
             SystemPorts system{.client = std::move(client), .names = {}, .indices = {}};
             const std::vector<std::string> names = system.client->PortNames();
             for (unsigned int index = 0; index < names.size(); ++index) {
@@ -77,7 +83,7 @@ int PortOutputs::Close() {
     if (!open_) {
         return midi_result::kInvalidHandle;
     }
-    open_.reset();  // RtMidi lets queued messages leave before the port goes
+    open_.reset();  // queued messages leave before the port goes
     return midi_result::kOk;
 }
 
@@ -86,6 +92,13 @@ int PortOutputs::SendShort(std::uint32_t message) {
         return midi_result::kInvalidHandle;
     }
     return open_->Send(ShortMessageBytes(message));
+}
+
+int PortOutputs::SendShortAt(std::uint32_t message, Nanoseconds due) {
+    if (!open_) {
+        return midi_result::kInvalidHandle;
+    }
+    return open_->SendAt(ShortMessageBytes(message), due);
 }
 
 int PortOutputs::SendLong(std::span<const std::uint8_t> message) {

@@ -2,40 +2,26 @@
 
 #include <RtMidi.h>
 
-#include <cstdint>
 #include <memory>
-#include <span>
-#include <string>
-#include <string_view>
-#include <vector>
+
+#include "sound/devices/PortClient.h"
 
 namespace rollavox {
 
-class JackServerWatch;
-
-// The program's name among the clients of a MIDI system, for its output and its input alike.
-inline constexpr const char* kRtMidiClientName = "Rollavox";
-
-// A port of the program's own client (its output, its input), named as RtMidi lists it: never
-// offered, since the program would hear what it sends or send to where it listens.
-bool IsOwnPort(std::string_view name);
-
-// One RtMidi output client of one MIDI API. RtMidi's complaints go to the sound library
-// chatter rather than std::cerr, and its errors become result codes instead of exceptions.
-class RtMidiClient {
+// One RtMidi output client of one MIDI API (the ALSA sequencer; JACK has a client of the
+// program's own). RtMidi's complaints go to the sound library chatter rather than std::cerr, and
+// its errors become result codes instead of exceptions.
+class RtMidiClient final : public PortClient {
   public:
     // Null when the API does not work here (no ALSA sequencer device, for one).
     static std::unique_ptr<RtMidiClient> Create(RtMidi::Api api);
 
-    ~RtMidiClient();
     RtMidiClient(const RtMidiClient&) = delete;
     RtMidiClient& operator=(const RtMidiClient&) = delete;
 
-    std::vector<std::string> PortNames();
-    // Connects to the output port at index; false when that failed.
-    bool OpenPort(unsigned int index);
-    // kOk, or kError when RtMidi reported a failure or the JACK server has gone.
-    int Send(std::span<const std::uint8_t> bytes);
+    std::vector<std::string> PortNames() override;
+    bool OpenPort(unsigned int index) override;
+    int Send(std::span<const std::uint8_t> bytes) override;
 
   private:
     explicit RtMidiClient(std::unique_ptr<RtMidiOut> out);
@@ -43,8 +29,6 @@ class RtMidiClient {
 
     std::unique_ptr<RtMidiOut> out_;
     bool failed_ = false;
-    bool portOpened_ = false;
-    std::unique_ptr<JackServerWatch> serverWatch_;
 };
 
 }  // namespace rollavox

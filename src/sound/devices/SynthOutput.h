@@ -68,9 +68,7 @@ class SynthOutput {
     double sampleRate() const { return sampleRate_; }
     // How long after its due time a step's message sounds: the largest audio period so far
     // plus a margin for a late timer.
-    Nanoseconds stepLatency() const {
-        return schedule_ ? schedule_->latency() : FrameSchedule::kLateMargin;
-    }
+    Nanoseconds stepLatency() const { return schedule_ ? schedule_->latency() : kStepLateMargin; }
 
   private:
     void WakeForNote(std::uint32_t message);

@@ -18,7 +18,7 @@ constexpr double kRate = 64000.0;
 constexpr int kBlock = 64;
 constexpr int kPeriod = 256;
 // The period plus the late margin.
-constexpr Nanoseconds kLatency = milliseconds(4) + FrameSchedule::kLateMargin;
+constexpr Nanoseconds kLatency = milliseconds(4) + kStepLateMargin;
 
 class FrameScheduleTest : public ::testing::Test {
   protected:
@@ -53,7 +53,7 @@ TEST_F(FrameScheduleTest, LatencyIsTheLargestPeriodPlusTheMargin) {
     EXPECT_EQ(schedule.latency(), kLatency);
     schedule.RenderPeriod(milliseconds(4), 2 * kPeriod, render, play);
     Period();
-    EXPECT_EQ(schedule.latency(), milliseconds(8) + FrameSchedule::kLateMargin);
+    EXPECT_EQ(schedule.latency(), milliseconds(8) + kStepLateMargin);
 }
 
 // Due at 3 ms, a message sounds at 13 ms: frame 832. A chord's notes play together, in order.

@@ -33,21 +33,23 @@ bool IsHexByte(const std::string& token) {
            std::isxdigit(static_cast<unsigned char>(token[1]));
 }
 
-// "   0: 90 3c 64 note on  (channel  0): ..." -> "90 3C 64"; empty for other lines.
-std::string MessageOfDumpLine(const std::string& line) {
+// "   1234: 90 3c 64 note on  (channel  0): ..." -> {1234, "90 3C 64"}; an empty message for
+// other lines.
+JackPeer::Arrival ArrivalOfDumpLine(const std::string& line) {
     const auto colon = line.find(':');
     if (colon == std::string::npos) {
         return {};
     }
+    JackPeer::Arrival arrival{0, {}};
+    std::istringstream(line.substr(0, colon)) >> arrival.frame;
     std::istringstream tokens(line.substr(colon + 1));
     std::string token;
-    std::string message;
     while (tokens >> token && IsHexByte(token)) {
         std::transform(token.begin(), token.end(), token.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        message += message.empty() ? token : " " + token;
+        arrival.message += arrival.message.empty() ? token : " " + token;
     }
-    return message;
+    return arrival;
 }
 
 }  // namespace
@@ -70,8 +72,9 @@ JackPeer::StartResult JackPeer::Start() {
     // Real-time scheduling, jackd's default, is kept: without it the dummy driver's cycles
     // race with the clients', and MIDI events just after a connection get lost or doubled.
     server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"jackd", "-n", serverName_, "-d", "dummy", "-r", "44100", "-p",
-                                 "256"},
+        std::vector<std::string>{"jackd", "-n", serverName_, "-d", "dummy", "-r",
+                                 std::to_string(static_cast<int>(kSampleRate)), "-p",
+                                 std::to_string(kPeriodFrames)},
         folder_ / "jackd.log");
     ChildProcess wait({"jack_wait", "-s", serverName_, "-w", "-t", "10"}, folder_ / "wait.log");
     const auto waited =
@@ -79,8 +82,8 @@ JackPeer::StartResult JackPeer::Start() {
     if (!server_->Running() || !waited || *waited != 0) {
         return {"jackd -d dummy did not start here: " + ServerLog(), true};
     }
-    dump_ = std::make_unique<ChildProcess>(std::vector<std::string>{"jack_midi_dump", kDumpClient},
-                                           folder_ / "dump.log");
+    dump_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"jack_midi_dump", "-a", kDumpClient}, folder_ / "dump.log");
     if (!WaitForPortListed(true, kPortAppears)) {
         return {"the port list never showed " + inputPortName() + "; jackd said: " + ServerLog(),
                 false};
@@ -94,23 +97,32 @@ std::string JackPeer::inputPortName() const {
 
 std::vector<std::string> JackPeer::Received(std::size_t count,
                                             std::chrono::milliseconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::vector<std::string> messages;
+    for (Arrival& arrival : Arrivals(count, timeout)) {
+        messages.push_back(std::move(arrival.message));
+    }
+    return messages;
+}
+
+std::vector<JackPeer::Arrival> JackPeer::Arrivals(std::size_t count,
+                                                  std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::vector<Arrival> arrivals;
     do {
-        messages.clear();
+        arrivals.clear();
         std::ifstream dump(folder_ / "dump.log");
         std::string line;
         while (std::getline(dump, line)) {
-            if (std::string message = MessageOfDumpLine(line); !message.empty()) {
-                messages.push_back(std::move(message));
+            if (Arrival arrival = ArrivalOfDumpLine(line); !arrival.message.empty()) {
+                arrivals.push_back(std::move(arrival));
             }
         }
-        if (messages.size() >= count) {
+        if (arrivals.size() >= count) {
             break;
         }
         std::this_thread::sleep_for(kPoll);
     } while (std::chrono::steady_clock::now() < deadline);
-    return messages;
+    return arrivals;
 }
 
 bool JackPeer::StopDump() {

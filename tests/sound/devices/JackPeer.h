@@ -42,6 +42,14 @@ class JackPeer {
     // The messages the dump has printed so far, as "90 3C 64", waiting up to timeout for at
     // least `count` of them.
     std::vector<std::string> Received(std::size_t count, std::chrono::milliseconds timeout) const;
+    // The same with the frame each arrived on, counted from the dump's start.
+    struct Arrival {
+        long long frame;
+        std::string message;
+    };
+    std::vector<Arrival> Arrivals(std::size_t count, std::chrono::milliseconds timeout) const;
+    static constexpr double kSampleRate = 44100;
+    static constexpr int kPeriodFrames = 256;
     // Ends jack_midi_dump, and waits until its port has left the list.
     bool StopDump();
     // Ends the JACK server under its clients, as a crash of it would.

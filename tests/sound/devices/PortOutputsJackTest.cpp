@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "sound/MidiMessage.h"
 #include "sound/MidiOut.h"
 #include "sound/MidiResult.h"
@@ -87,6 +89,46 @@ TEST_F(JackPort, MessagesArriveIntactAndNothingAfterClose) {
 
     EXPECT_EQ(peer_.Received(expected.size(), kArrival), expected);
     EXPECT_EQ(peer_.Received(expected.size() + 1, kStraggler), expected);
+}
+
+// A step's notes reach the port their due times apart, however late in the period each was sent,
+// and what is sent at once after them does not overtake them.
+TEST_F(JackPort, StepNotesArriveTheirDueTimesApartHoweverLateTheyWereSent) {
+    // Each sent this late after its step fell due (within the late margin), a step apart.
+    const std::vector<std::chrono::microseconds> lateness{0us,    3900us, 1200us, 0us,
+                                                          2600us, 400us,  5100us, 1800us};
+    constexpr auto kStep = 7300us;  // not a whole number of the server's periods
+    constexpr double kFrameSlackMs = 0.5;
+    ASSERT_EQ(backend_.Open(peerId_, peer_.inputPortName()), midi_result::kOk);
+    const SteadyClock clock;
+    std::vector<Nanoseconds> dues;
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < lateness.size(); ++i) {
+        dues.push_back(clock.Now() - lateness[i]);
+        const int note = 60 + static_cast<int>(i);
+        ASSERT_EQ(backend_.SendShortAt(PackShortMessage(0x90, note, 100), dues.back()),
+                  midi_result::kOk);
+        char printed[16];
+        std::snprintf(printed, sizeof printed, "90 %02X 64", note);
+        expected.emplace_back(printed);
+        std::this_thread::sleep_for(kStep);
+    }
+    ASSERT_EQ(backend_.SendShort(PackShortMessage(0x80, 67, 0)), midi_result::kOk);
+    expected.emplace_back("80 43 00");
+
+    const std::vector<devices::testing::JackPeer::Arrival> arrivals =
+        peer_.Arrivals(expected.size(), kArrival);
+    ASSERT_EQ(arrivals.size(), expected.size());
+    for (std::size_t i = 0; i < lateness.size(); ++i) {
+        EXPECT_EQ(arrivals[i].message, expected[i]);
+        const double apartMs = 1000.0 * static_cast<double>(arrivals[i].frame - arrivals[0].frame) /
+                               devices::testing::JackPeer::kSampleRate;
+        const double dueApartMs =
+            std::chrono::duration<double, std::milli>(dues[i] - dues[0]).count();
+        EXPECT_NEAR(apartMs, dueApartMs, kFrameSlackMs) << "step " << i;
+    }
+    EXPECT_EQ(arrivals.back().message, expected.back());
+    EXPECT_GE(arrivals.back().frame, arrivals[lateness.size() - 1].frame);
 }
 
 struct OpenCase : NamedCase {
