@@ -10,6 +10,7 @@
 #include "app/UserActivation.h"
 #include "lyrics/SongLibrary.h"
 #include "platform/FindFile.h"
+#include "platform/FreedMemory.h"
 #include "settings/InstrumentNames.h"
 #include "settings/TestRange.h"
 #include "windows/LyricsBox.h"
@@ -188,6 +189,7 @@ bool Application::OpenDevices() {
     if (makingSong) {
         ShowSongMaker();
     }
+    ReturnFreedMemory();
     return true;
 }
 
