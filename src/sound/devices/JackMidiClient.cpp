@@ -95,7 +95,8 @@ int JackMidiClient::SendAt(std::span<const std::uint8_t> bytes, Nanoseconds due)
 }
 
 int JackMidiClient::Queue(std::span<const std::uint8_t> bytes, jack_time_t sendAt) {
-    if (!active_ || gone_ || bytes.empty()) {
+    // The queue keeps one byte free to tell full from empty.
+    if (!active_ || gone_ || bytes.empty() || sizeof(Header) + bytes.size() >= kQueueBytes) {
         return midi_result::kError;
     }
     const Header header{sendAt, static_cast<std::uint32_t>(bytes.size())};
