@@ -14,6 +14,13 @@ inline double Percentile(std::vector<double> values, double fraction) {
     return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
+// The middle value; for an even count, halfway between the two middle ones.
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 == 1 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
 // Fixed decimals, as many as a small value needs: a large one reads "3210", never "3.21e+03".
 inline std::string FigureText(double value) {
     const double size = value < 0 ? -value : value;

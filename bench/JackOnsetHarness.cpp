@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < 10; ++k) {
         early.push_back(arrivals[k] - static_cast<double>((k + 1) * kIntervalMs));
     }
-    const double latency = Percentile(early, 0.5);
+    const double latency = Median(early);
     std::vector<double> errors;
     std::vector<long long> heardSteps;
     for (double arrival : arrivals) {

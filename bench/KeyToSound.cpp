@@ -136,8 +136,8 @@ class SinkRecording {
         for (const auto& origin : origins_) {
             origins.push_back(static_cast<double>(origin.time_since_epoch().count()));
         }
-        const auto origin = Clock::time_point(Clock::duration(
-            static_cast<Clock::rep>(origins.empty() ? 0 : Percentile(origins, 0.5))));
+        const auto origin = Clock::time_point(
+            Clock::duration(static_cast<Clock::rep>(origins.empty() ? 0 : Median(origins))));
         return {std::move(frames_), origin};
     }
 
@@ -264,7 +264,7 @@ bool KeyToSoundFigures(const std::string& program, const std::string& song) {
     }
     PrintInfo("key-to-sound-presses-heard", static_cast<double>(latencies.size()), "of 20");
     PrintInfo("key-to-sound-p90", Percentile(latencies, 0.9), "ms");
-    return PrintFigure("key-to-sound", Percentile(latencies, 0.5), "ms", "<=", 10);
+    return PrintFigure("key-to-sound", Median(latencies), "ms", "<=", 10);
 }
 
 }  // namespace rollavox::bench

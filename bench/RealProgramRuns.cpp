@@ -38,11 +38,6 @@ struct RunFigures {
     double idleWindowThreadCpuPercent = 0;
 };
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // One run: the window, the memory at five seconds, the CPU over ten seconds once it is idle.
 std::optional<RunFigures> Run(const std::vector<std::string>& argv,
                               const std::vector<std::string>& environment) {
