@@ -185,6 +185,9 @@ BENCHMARK(WordsLineLookup)->Arg(1)->Arg(32000);
 // Keeps each run's time per iteration, in nanoseconds, by name.
 class Collector final : public benchmark::ConsoleReporter {
   public:
+    // Never in colour: a reporter of our own is not told of --benchmark_color, and the escapes
+    // would hide the figures printed after the table from the lines scripts/bench keeps.
+    Collector() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             nanoseconds[run.benchmark_name()] =
