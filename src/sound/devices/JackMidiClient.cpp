@@ -23,6 +23,20 @@ constexpr std::size_t kQueueBytes = std::size_t{1} << 18;
 constexpr std::chrono::seconds kQueueWait{2};
 constexpr std::chrono::milliseconds kQueuePoll{1};
 
+// Waits until `ready` holds, polling, and tells whether it does: false once the server has gone
+// or the wait has lasted so long that the server counts as stuck.
+template <typename Ready>
+bool WaitOnServer(const std::atomic<bool>& gone, Ready ready) {
+    const auto deadline = std::chrono::steady_clock::now() + kQueueWait;
+    while (!ready()) {
+        if (gone || std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kQueuePoll);
+    }
+    return true;
+}
+
 jack_time_t Microseconds(Nanoseconds span) {
     return static_cast<jack_time_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(span).count());
@@ -50,7 +64,7 @@ JackMidiClient::JackMidiClient(jack_client_t* client)
 
 JackMidiClient::~JackMidiClient() {
     if (active_ && !gone_) {
-        Drain();
+        WaitOnServer(gone_, [this] { return jack_ringbuffer_read_space(queue_.get()) == 0; });
         jack_deactivate(client_.get());
     }
 }
@@ -101,32 +115,14 @@ int JackMidiClient::Queue(std::span<const std::uint8_t> bytes, jack_time_t sendA
     }
     const Header header{sendAt, static_cast<std::uint32_t>(bytes.size())};
     const std::lock_guard lock(sending_);
-    if (!WaitForRoom(sizeof header + bytes.size())) {
+    const std::size_t needed = sizeof header + bytes.size();
+    if (!WaitOnServer(gone_, [&] { return jack_ringbuffer_write_space(queue_.get()) >= needed; })) {
         return midi_result::kError;
     }
     // The process thread takes a message only once its bytes are there too.
     jack_ringbuffer_write(queue_.get(), reinterpret_cast<const char*>(&header), sizeof header);
     jack_ringbuffer_write(queue_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return midi_result::kOk;
-}
-
-bool JackMidiClient::WaitForRoom(std::size_t bytes) {
-    const auto deadline = std::chrono::steady_clock::now() + kQueueWait;
-    while (jack_ringbuffer_write_space(queue_.get()) < bytes) {
-        if (gone_ || std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(kQueuePoll);
-    }
-    return true;
-}
-
-void JackMidiClient::Drain() {
-    const auto deadline = std::chrono::steady_clock::now() + kQueueWait;
-    while (jack_ringbuffer_read_space(queue_.get()) > 0 && !gone_ &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(kQueuePoll);
-    }
 }
 
 int JackMidiClient::OnProcess(jack_nframes_t frames, void* self) {

@@ -46,8 +46,6 @@ class JackMidiClient final : public PortClient {
 
     explicit JackMidiClient(jack_client_t* client);
     int Queue(std::span<const std::uint8_t> bytes, jack_time_t sendAt);
-    bool WaitForRoom(std::size_t bytes);
-    void Drain();
     static int OnProcess(jack_nframes_t frames, void* self);
     void Process(jack_nframes_t frames);
 
