@@ -130,13 +130,11 @@ int main(int argc, char** argv) {
         std::printf("jack-onset: no JACK server to play to\n");
         return 1;
     }
-    const auto folder = std::filesystem::temp_directory_path() / "rollavox-jack-onset";
-    std::filesystem::create_directories(folder);
-    WriteRoll(folder / "onset.rvx", steps, kChordNotes, kIntervalMs);
+    const TempRoll rollFile("rollavox-jack-onset", steps, kChordNotes, kIntervalMs);
 
     SteadyClock time;
     ProfileStore store;
-    SongRoll roll(store, folder / "onset.rvx");
+    SongRoll roll(store, rollFile.file());
     PlaybackState state;
     DeviceMidiBackend backend;
     MidiOut midi(backend);
@@ -156,7 +154,6 @@ int main(int argc, char** argv) {
     QCoreApplication::exec();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the last chord arrives
     backend.Close();
-    std::filesystem::remove_all(folder);
 
     // A chord is the note-ons that arrive within half a step of its first, and its step the one
     // whose due time lies nearest its arrival less the latency. The latency is learned from the

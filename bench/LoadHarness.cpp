@@ -55,13 +55,11 @@ int main(int argc, char** argv) {
     using namespace rollavox::bench;
     QCoreApplication app(argc, argv);
     const int steps = std::clamp(argc > 1 ? std::atoi(argv[1]) : 1000, 1, 32767);
-    const auto folder = std::filesystem::temp_directory_path() / "rollavox-load";
-    std::filesystem::create_directories(folder);
-    WriteRoll(folder / "load.rvx", steps, 1, kIntervalMs);
+    const TempRoll rollFile("rollavox-load", steps, 1, kIntervalMs);
 
     SteadyClock time;
     ProfileStore store;
-    SongRoll roll(store, folder / "load.rvx");
+    SongRoll roll(store, rollFile.file());
     PlaybackState state;
     RecordingMidiBackend backend(&time);
     MidiOut midi(backend);
@@ -76,7 +74,6 @@ int main(int argc, char** argv) {
     player.PlayClicked();
     app.exec();
     StopBusyProcesses(busy);
-    std::filesystem::remove_all(folder);
 
     // One note a step: every step that sounded started one.
     std::vector<Nanoseconds> onsets;

@@ -24,13 +24,11 @@ int main(int argc, char** argv) {
     using namespace rollavox::bench;
     QCoreApplication app(argc, argv);
     const int steps = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const auto folder = std::filesystem::temp_directory_path() / "rollavox-onset";
-    std::filesystem::create_directories(folder);
-    WriteRoll(folder / "onset.rvx", steps, 1, kIntervalMs);
+    const TempRoll rollFile("rollavox-onset", steps, 1, kIntervalMs);
 
     SteadyClock time;
     ProfileStore store;
-    SongRoll roll(store, folder / "onset.rvx");
+    SongRoll roll(store, rollFile.file());
     PlaybackState state;
     RecordingMidiBackend backend(&time);
     MidiOut midi(backend);
@@ -53,7 +51,6 @@ int main(int argc, char** argv) {
             errors.push_back(std::chrono::duration<double, std::milli>(event.time - ideal).count());
         }
     }
-    std::filesystem::remove_all(folder);
     if (errors.empty()) {
         std::printf("onset: no notes were played\n");
         return 1;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace rollavox::bench {
 
@@ -25,5 +26,27 @@ inline void WriteRoll(const std::filesystem::path& file, int steps, int notes, i
         }
     }
 }
+
+// A roll as WriteRoll writes it, in a folder of its own under the temporary folder that goes
+// with it.
+class TempRoll {
+  public:
+    TempRoll(const std::string& folderName, int steps, int notes, int tempoMs)
+        : folder_(std::filesystem::temp_directory_path() / folderName) {
+        std::filesystem::create_directories(folder_);
+        WriteRoll(file(), steps, notes, tempoMs);
+    }
+    ~TempRoll() {
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+    }
+    TempRoll(const TempRoll&) = delete;
+    TempRoll& operator=(const TempRoll&) = delete;
+
+    std::filesystem::path file() const { return folder_ / "song.rvx"; }
+
+  private:
+    std::filesystem::path folder_;
+};
 
 }  // namespace rollavox::bench

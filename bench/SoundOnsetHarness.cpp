@@ -235,12 +235,9 @@ int main(int argc, char** argv) {
     using namespace rollavox::bench;
     const QCoreApplication app(argc, argv);
     const int steps = argc > 1 ? std::atoi(argv[1]) : 1000;
-    const auto folder = std::filesystem::temp_directory_path() / "rollavox-sound-onset";
-    std::filesystem::create_directories(folder);
-    WriteRoll(folder / "onset.rvx", steps, kChordNotes, kIntervalMs);
-    const RunFigures sentAtOnce = PlaySong(folder / "onset.rvx", true);
-    const RunFigures onTheClock = PlaySong(folder / "onset.rvx", false);
-    std::filesystem::remove_all(folder);
+    const TempRoll rollFile("rollavox-sound-onset", steps, kChordNotes, kIntervalMs);
+    const RunFigures sentAtOnce = PlaySong(rollFile.file(), true);
+    const RunFigures onTheClock = PlaySong(rollFile.file(), false);
     PrintRun("sound-onset-at-once", sentAtOnce, false);
     return PrintRun("sound-onset", onTheClock, true) ? 0 : 1;
 }
